@@ -14,7 +14,6 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
-#include "dictset/StyledPlainText.h"
 #include "dictset/StyledSearch.h"
 #include "dictset/TranslationText.h"
 #include "util/process/LogFile.h"
@@ -125,7 +124,7 @@ int64_t CDictOwner::DoSearch(const QString& query, CStyleTextHandler& output, CP
 namespace {
 
 int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
-    CStyleTextHandler& output, CProgressT* progress, StyledPlainTextPieces* plain)
+    CStyleTextHandler& output, CProgressT* progress)
 {
     if (!styledSearchReachesDicts(owner, request, output))
         return 0;
@@ -147,11 +146,10 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
     // order, searched again on this thread when the ones before it ask for another fit: the call
     // takes about as long as its slowest dictionary, and the text is the one searching them in
     // turn writes.
-    StyledJoin join(request, output, plain);
+    StyledJoin join(request, output);
     struct Searched {
         size_t position = 0;
         DictOutcome outcome;
-        std::optional<std::vector<std::string>> plain;
     };
     size_t next = 0;
     int searched = 0;
@@ -171,12 +169,8 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
             if (searchedWhenKept(*dicts[batch.position]))
                 return;
             const CancelScope scope(token);
-            batch.outcome = searchStyledInDict(*dicts[batch.position], request,
-                likelyStyledFit(request, dicts, batch.position));
-            // Made here, while slower dictionaries still search, when the join will likely take
-            // the text whole (a shorter match mostly goes).
-            if (plain && matchesWholeQuery(*dicts[batch.position], request, batch.outcome))
-                batch.plain = styledPlainTextParts(*batch.outcome.text);
+            batch.outcome = searchStyledInDict(
+                *dicts[batch.position], request, likelyStyledFit(request, dicts, batch.position));
         },
         [&](Searched& batch) {
             if (progress)
@@ -195,11 +189,9 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
                 });
                 return !isUserAbort();
             }
-            if (join.needsSearchAgain(dict, batch.outcome)) {
+            if (join.needsSearchAgain(dict, batch.outcome))
                 batch.outcome = searchStyledInDict(dict, request, join.fitFor(dict));
-                batch.plain.reset();
-            }
-            join.add(dict, std::move(batch.outcome), std::move(batch.plain));
+            join.add(dict, std::move(batch.outcome));
             // A cancel keeps what the dictionary it came in found; the ones still searching
             // hear the same token and stop.
             return !isUserAbort();
@@ -216,16 +208,7 @@ int64_t searchStyled(const CDictOwner& owner, const SearchRequest& request,
 int64_t CDictOwner::DoSearch(
     const SearchRequest& request, CStyleTextHandler& output, CProgressT* progress)
 {
-    return searchStyled(*this, request, output, progress, nullptr);
-}
-
-int64_t searchStyledAsPlainText(const CDictOwner& owner, const SearchRequest& request,
-    CStyleTextHandler& output, const std::function<void(std::string_view)>& write)
-{
-    StyledPlainTextPieces pieces(output);
-    const int64_t total = searchStyled(owner, request, output, nullptr, &pieces);
-    pieces.write(write);
-    return total;
+    return searchStyled(*this, request, output, progress);
 }
 
 int64_t CDictOwner::ActiveSize(int script) const

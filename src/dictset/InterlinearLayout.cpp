@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "dictset/DictSetLogging.h"
+#include "dictset/TextSegments.h"
 #include "dictset/TranslationText.h"
 #include "util/process/CancelToken.h"
 #include "util/text/TextMeasure.h"
@@ -18,8 +19,6 @@ constexpr double kSmallPoints = 12;
 constexpr int kPaddingTolerance = 4;
 // Room kept free at the right of the frame.
 constexpr int kFrameMargin = 70;
-constexpr char16_t kHonorificO = u'お';
-constexpr int kKanjiClass = 2; // of translationCharClass
 constexpr QChar kBlank = u' ';
 constexpr QChar kLineEnd = u'\r';
 
@@ -241,33 +240,14 @@ AttributedText layOutInterlinear(const QString& text, int frameWidth,
     Layout layout(frameWidth, translateWord);
     if (text.isEmpty())
         return layout.result();
-    int previousClass = translationCharClass(text[0].unicode());
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t ch = text[i].unicode();
-        const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : 0;
-        int charClass = translationCharClass(ch);
-        const bool isBreak = isLineBreak(QChar(ch));
-        const bool isLast = i + 1 == text.size();
-        const bool isDelimiter = isAsciiDelimiterChar(ch) || isJapanesePunctuation(ch);
-        const bool kanjiStart = isKanjiChar(ch) && charClass != previousClass && isKanjiChar(next);
-        // お before a kanji begins the word: the kanji after it must not start another.
-        const bool honorific = ch == kHonorificO && !isLast && isKanjiChar(next);
-        if (honorific)
-            charClass = kKanjiClass;
-        if (kanjiStart || isDelimiter || honorific || isLast) {
-            const qsizetype length = i - start + (isLast && !isDelimiter ? 1 : 0);
-            layout.consumeSegment(text.mid(start, length), isDelimiter ? QChar(ch) : QChar());
-            if (isBreak && !layout.wordRowIsEmpty())
-                layout.flush();
-            start = isDelimiter ? i + 1 : i;
-            if (progressed)
-                progressed(i + 1);
-            if (isJobCancelled())
-                break;
-        }
-        previousClass = charClass;
-    }
+    forEachTextSegment(text, [&](const TextSegment& segment) {
+        layout.consumeSegment(text.mid(segment.start, segment.length), segment.cut);
+        if (isLineBreak(segment.cut) && !layout.wordRowIsEmpty())
+            layout.flush();
+        if (progressed)
+            progressed(segment.scanned);
+        return !isJobCancelled();
+    });
     layout.flush();
     return layout.result();
 }

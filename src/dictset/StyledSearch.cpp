@@ -8,7 +8,6 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/DictSearch.h"
-#include "dictset/StyledPlainText.h"
 #include "dictset/TranslationText.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/styled/StyleTextHandler.h"
@@ -76,13 +75,6 @@ int16_t likelyStyledFit(const SearchRequest& request,
         std::max<int>(kFirstStyledFit, queryKey(request.query, *dicts[position], key)));
 }
 
-bool matchesWholeQuery(const CZDict& dict, const SearchRequest& request, const DictOutcome& outcome)
-{
-    unsigned char key[256] = {};
-    return !outcome.failure && outcome.text
-        && outcome.result.fit >= queryKey(request.query, dict, key);
-}
-
 DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16_t fit)
 {
     DictOutcome outcome = outcomeOf(dict, [&](DictOutcome& hits) {
@@ -130,11 +122,9 @@ DictOutcome searchStyledIndexingFirst(CZDict& dict, const SearchRequest& request
     return outcome;
 }
 
-StyledJoin::StyledJoin(
-    const SearchRequest& request, CStyleTextHandler& output, StyledPlainTextPieces* plain)
+StyledJoin::StyledJoin(const SearchRequest& request, CStyleTextHandler& output)
     : mQuery(request.query)
     , mOutput(output)
-    , mPlain(plain)
     , mWholeWords(isWholeTextMode(request.settings.mode))
 {
     mOutput.SaveState();
@@ -175,8 +165,7 @@ bool StyledJoin::replacesAll(const CZDict& dict, const DictOutcome& outcome) con
     return qualityOf(dict, outcome) > mBest * 1.01;
 }
 
-void StyledJoin::add(
-    const CZDict& dict, DictOutcome hits, std::optional<std::vector<std::string>> plainAhead)
+void StyledJoin::add(const CZDict& dict, DictOutcome hits)
 {
     if (mPending) {
         if (replacesAll(dict, hits))
@@ -184,7 +173,7 @@ void StyledJoin::add(
         else if (!addsNothing(dict, hits))
             addPending();
     }
-    addNow(dict, std::move(hits), std::move(plainAhead));
+    addNow(dict, std::move(hits));
 }
 
 void StyledJoin::addWhenKept(const CZDict& dict, std::function<DictOutcome()> search)
@@ -192,7 +181,7 @@ void StyledJoin::addWhenKept(const CZDict& dict, std::function<DictOutcome()> se
     if (mPending)
         addPending();
     if (mWholeWords) {
-        addNow(dict, search(), std::nullopt);
+        addNow(dict, search());
         return;
     }
     mPending = Pending { &dict, std::move(search) };
@@ -202,11 +191,10 @@ void StyledJoin::addPending()
 {
     const Pending pending = std::move(*mPending);
     mPending.reset();
-    addNow(*pending.dict, pending.search(), std::nullopt);
+    addNow(*pending.dict, pending.search());
 }
 
-void StyledJoin::addNow(
-    const CZDict& dict, DictOutcome hits, std::optional<std::vector<std::string>> plainAhead)
+void StyledJoin::addNow(const CZDict& dict, DictOutcome hits)
 {
     if (hits.failure) {
         if (outputHasRoom(mOutput, 256)) {
@@ -240,8 +228,6 @@ void StyledJoin::addNow(
     // sets the bar.
     if ((quality > mBest * 1.01 || raised) && !kanji) {
         mOutput.RestoreState();
-        if (mPlain)
-            mPlain->cutBackTo(mOutput.GetRunCount());
         mBest = quality;
         mTotal = 0;
     }
@@ -254,9 +240,7 @@ void StyledJoin::addNow(
                 mOutput.AddText("\r", 1, mOutput.GetStyle(kHeaderStyle));
             mOutput.AddText(header, -1, mOutput.GetStyle(kHeaderStyle));
         }
-        const int first = mOutput.GetRunCount();
-        if (mOutput.Append(*hits.text) && mPlain && plainAhead)
-            mPlain->add(first, std::move(*plainAhead));
+        mOutput.Append(*hits.text);
     }
     mTotal += hits.written;
 }

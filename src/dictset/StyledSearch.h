@@ -26,7 +26,6 @@
 #include "dictset/HeadwordMerge.h"
 
 class CStyleTextHandler;
-class StyledPlainTextPieces;
 
 // The shortest match a dictionary is first searched with, before any other dictionary counted.
 inline constexpr int16_t kFirstStyledFit = 2;
@@ -52,24 +51,10 @@ DictOutcome searchStyledInDict(CZDict& dict, const SearchRequest& request, int16
 // the dictionary is held alone; an index that cannot be built gives the failure's text.
 DictOutcome searchStyledIndexingFirst(CZDict& dict, const SearchRequest& request, int16_t fit);
 
-// The styled search of CDictOwner::DoSearch into output, then output's plain text
-// (styledPlainText) given to write in parts that follow one another, each dictionary's part of
-// it made on the thread that searched it while the slower ones still searched. The entries
-// found.
-int64_t searchStyledAsPlainText(const CDictOwner& owner, const SearchRequest& request,
-    CStyleTextHandler& output, const std::function<void(std::string_view)>& write);
-
-// Whether the outcome's entries match all of the query: then no dictionary can match better, and
-// the join takes them (unless a whole word or text is asked for and they miss it).
-bool matchesWholeQuery(
-    const CZDict& dict, const SearchRequest& request, const DictOutcome& outcome);
-
 class StyledJoin {
 public:
-    // Appends to output from where it stands now; tells plain, when given, which dictionary's
-    // text went into the output whole (and what the output lost).
-    StyledJoin(const SearchRequest& request, CStyleTextHandler& output,
-        StyledPlainTextPieces* plain = nullptr);
+    // Appends to output from where it stands now.
+    StyledJoin(const SearchRequest& request, CStyleTextHandler& output);
 
     // The fit the next dictionary in list order must be searched with.
     int16_t fitFor(const CZDict& dict) const;
@@ -78,10 +63,8 @@ public:
     bool needsSearchAgain(const CZDict& dict, const DictOutcome& outcome) const;
     // The next dictionary's outcome, searched with fitFor: its entries join the text under
     // their header when they reach the best match so far (a clearly better one drops the text
-    // of the dictionaries before it); a failure is named in the text. plainAhead: the plain
-    // text of outcome's text (styledPlainTextParts), made ahead.
-    void add(const CZDict& dict, DictOutcome outcome,
-        std::optional<std::vector<std::string>> plainAhead = std::nullopt);
+    // of the dictionaries before it); a failure is named in the text.
+    void add(const CZDict& dict, DictOutcome outcome);
     // The kanji dictionary's turn, its search (with fitFor) not run yet: it runs only when its
     // text can stay, that is unless the next dictionary with entries replaces the text written
     // so far. In the whole-word modes a kanji outcome decides for the ones after it: it runs
@@ -101,14 +84,12 @@ private:
     bool addsNothing(const CZDict& dict, const DictOutcome& outcome) const;
     // Whether adding the outcome certainly replaces all the text written so far.
     bool replacesAll(const CZDict& dict, const DictOutcome& outcome) const;
-    void addNow(const CZDict& dict, DictOutcome outcome,
-        std::optional<std::vector<std::string>> plainAhead);
+    void addNow(const CZDict& dict, DictOutcome outcome);
     // Runs the pending search and adds its outcome.
     void addPending();
 
     QString mQuery;
     CStyleTextHandler& mOutput;
-    StyledPlainTextPieces* mPlain;
     bool mWholeWords;
     double mBest = 0;
     bool mWholeBefore = false;

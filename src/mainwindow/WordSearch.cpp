@@ -18,6 +18,7 @@
 #include "dictset/DictCenter.h"
 #include "dictset/DictSearch.h"
 #include "dictset/DictSets.h"
+#include "dictset/SearchedText.h"
 #include "dictset/SystemDataFolders.h"
 #include "documents/MyTextView.h"
 #include "documents/ResourcePackAudio.h"
@@ -333,9 +334,12 @@ uint64_t WordSearch::startHeadwordSearch(
         mOutline.selectionModel()->clearSelection();
     }
     const double started = elapsedSeconds();
-    mPending = Pending { .request = mService.submit(request),
+    const uint64_t number = mService.submit(request);
+    mPending = Pending { .request = number,
+        .asked = number,
         .text = text,
         .trimmed = trimmed,
+        .searched = request,
         .started = started,
         .activatesFound = activatesFound };
     return mPending->request;
@@ -372,7 +376,7 @@ void WordSearch::showResultsHeader()
 
 bool WordSearch::showRows(const SearchService::Results& results, int preferredRow)
 {
-    mFoundString = mPending->trimmed;
+    mFoundString = mPending->searched.query;
     showResultsHeader();
     mModel.showResults(results);
     mPending->rowsShown = true;
@@ -401,9 +405,10 @@ bool WordSearch::showRows(const SearchService::Results& results, int preferredRo
 
 void WordSearch::resultsProgressed(uint64_t request, const SearchService::Results& results)
 {
-    // A search in one dictionary shows its rows once they are all in.
-    if (!mPending || mPending->request != request || mPending->onlyDict
-        || results->rowCount() == 0)
+    // A search in one dictionary shows its rows once they are all in, and so does one of a
+    // text whose rows may give way to those of its first words.
+    if (!mPending || mPending->request != request || mPending->onlyDict || results->rowCount() == 0
+        || isLongerThanAWord(mPending->searched.query))
         return;
     // The rows come in list order: the first row is the first dictionary with results, and
     // its article shows as soon as its rows are in.
@@ -418,6 +423,13 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         showSearchInDict(request, results);
         return;
     }
+    if (const std::optional<QString> shorter
+        = shorterSearchedText(mPending->searched.query, *results)) {
+        mPending->searched.query = *shorter;
+        mPending->request = mService.submit(mPending->searched);
+        return;
+    }
+    const uint64_t asked = mPending->asked;
     if (results->rowCount() == 0) {
         showResultsHeader();
         mModel.showResults(results);
@@ -425,7 +437,7 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         mArticle.setText(localized(QT_TRANSLATE_NOOP("Yomira", "\rNothing found...")));
         mPending.reset();
         qCInfo(lcWordSearch) << "search is done: found 0 entries";
-        emit searchDone(request, 0);
+        emit searchDone(asked, 0);
         return;
     }
     const double elapsed = elapsedSeconds() - mPending->started;
@@ -441,14 +453,14 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         showRows(results, 0);
         qCInfo(lcWordSearch) << "search is done:" << info;
     } else {
-        mFoundString = mPending->trimmed;
+        mFoundString = mPending->searched.query;
         showResultsHeader();
         mModel.showResults(results);
         qCInfo(lcWordSearch) << "search is done: found" << entries << "entries";
     }
     mPending.reset();
     QTimer::singleShot(0, this, &WordSearch::searchFieldFocusRequested);
-    emit searchDone(request, entries);
+    emit searchDone(asked, entries);
 }
 
 bool WordSearch::activateResultativeDicts(const RequestResults& results)
@@ -484,9 +496,12 @@ uint64_t WordSearch::searchInDict(const QString& shortName, const QString& text)
     cancelSearch();
     SearchRequest request = SearchRequest::fromUser(text);
     request.chosenDictionaries = std::vector<const CZDict*> { dict };
-    mPending = Pending { .request = mService.submit(request),
+    const uint64_t number = mService.submit(request);
+    mPending = Pending { .request = number,
+        .asked = number,
         .text = text,
         .trimmed = text,
+        .searched = request,
         .started = elapsedSeconds(),
         .activatesFound = false,
         .onlyDict = dict };

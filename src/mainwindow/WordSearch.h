@@ -172,8 +172,14 @@ private:
     // The headword search the page waits for.
     struct Pending {
         uint64_t request = 0;
+        // The number the caller was given, which searchDone tells: request is another one once
+        // a shorter run of the text is searched in its place.
+        uint64_t asked = 0;
         QString text;
         QString trimmed;
+        // The request whose results come: its query is the trimmed text, or the run of its
+        // leading words that is searched in its place (dictset/SearchedText.h).
+        SearchRequest searched {};
         double started = 0;
         // Dictionaries that found something become active once the results are in.
         bool activatesFound = true;

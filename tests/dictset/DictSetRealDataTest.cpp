@@ -19,12 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include "dictset/DictOwner.h"
 #include "dictset/Indexer.h"
+#include "dictset/ListedEntries.h"
 #include "dictset/SearchService.h"
 #include "dictset/SearchedAtOnce.h"
+#include "dictset/SearchedText.h"
 #include "dictset/StyledPlainText.h"
 #include "dictset/StyledSearch.h"
 #include "engine/dict/CFileBlock.h"
@@ -40,6 +43,7 @@
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiLookups.h"
 #include "kanji/KanjiTables.h"
+#include "study/jlpt/JLPT.h"
 #include "support/DictionaryFolders.h"
 #include "support/EngineTestSupport.h"
 #include "support/ProgramRun.h"
@@ -301,44 +305,6 @@ TEST_F(DictSetRealData, TheServicesStyledTextIsTheTextOfTheSearchOnTheCallingThr
     }
 }
 
-// The command line's search makes each dictionary's plain text on the thread that searched it:
-// the styled text and its plain text are those of the search on one thread, with the headers
-// between the dictionaries' parts and without them (then parts meet directly).
-TEST_F(DictSetRealData, ThePlainTextMadeWhileSearchingIsThePlainTextOfTheWholeResult)
-{
-    const struct {
-        const char* query;
-        SearchMode mode;
-    } cases[] = {
-        { "水", SearchMode::BeginsWith }, { "食べる", SearchMode::BeginsWith },
-        { "た", SearchMode::BeginsWith }, { "water", SearchMode::Contains },
-        { "mizu", SearchMode::BeginsWith }, // romaji
-        { "山田", SearchMode::EndsWith }, { "вода", SearchMode::BeginsWith },
-        { "xqzv", SearchMode::BeginsWith }, // nothing found
-        { "たべる 1", SearchMode::BeginsWith }, // a conjugation table, no dictionary
-    };
-    for (const bool headers : { true, false }) {
-        const ScopedGlobal showHeaders(gShowDictHeaders, headers);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.query) + (headers ? " with headers" : " without"));
-            SearchRequest request = SearchRequest::fromUser(QString::fromUtf8(c.query));
-            request.settings.mode = c.mode;
-            CStyleTextHandler direct(0x100000, 30000);
-            const int64_t entries = owner().DoSearch(request, direct, nullptr);
-            CStyleTextHandler text(0x100000, 30000);
-            std::string plain;
-            EXPECT_EQ(searchStyledAsPlainText(owner(), request, text,
-                          [&plain](std::string_view part) { plain += part; }),
-                entries);
-            EXPECT_EQ(plain, styledPlainText(direct));
-            ASSERT_EQ(text.GetLength(), direct.GetLength());
-            EXPECT_EQ(std::memcmp(
-                          text.GetText(), direct.GetText(), static_cast<size_t>(text.GetLength())),
-                0);
-        }
-    }
-}
-
 TEST_F(DictSetRealData, TheHeadwordSearchKeepsOneRecordEachOfEdictEnamdictAndFreedictAtFit5)
 {
     const RequestResults results = owner().FindHeadwords(QStringLiteral("とうきょう"), nullptr);
@@ -532,66 +498,102 @@ std::string kanjiPart(const std::string& text)
     return text.substr(heading, end == std::string::npos ? end : end - heading);
 }
 
+// The headings of a search's plain text: each listed dictionary's name and count of entries.
+std::vector<std::string> headings(const std::string& text)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with(" entry)") || line.ends_with(" entries)"))
+            found.push_back(line);
+    }
+    return found;
+}
+
+// The headings of the word page's answer for the text: the listed dictionaries with the
+// entries their rows show. (The entries themselves follow the set's display preferences, which
+// the command line keeps at their defaults.)
+std::vector<std::string> windowsHeadings(CDictOwner& owner, const QString& text)
+{
+    CStyleTextHandler output(0x100000, 30000);
+    writeListedEntries(owner, SearchRequest::fromUser(text), output);
+    return headings(styledPlainText(output));
+}
+
+// The names of the dictionaries the word page lists for the text, upper-cased as the printed
+// headings name them.
+std::vector<std::string> listedNames(CDictOwner& owner, const QString& text)
+{
+    std::vector<std::string> names;
+    for (const DictSearchResult& part : owner.FindHeadwords(text, nullptr).dicts)
+        names.push_back(QString::fromUtf8(part.dict->GetName()).toUpper().toStdString());
+    return names;
+}
+
 } // namespace
 
-// The command line reads the kanji tables only when its search keeps the kanji part: it prints
-// the part exactly where the set that loaded them at once writes it, with the same lines. (The
-// other parts follow the set's display preferences, which the command line keeps at their
-// defaults.)
-TEST_F(DictSetRealData, TheCommandLineSearchPrintsTheKanjiPartWhereTheSetLoadedAtOnceWritesIt)
+// The command line prints what the word page shows: the dictionaries its outline lists, the
+// kanji dictionary among them wherever its match is as good as the best, each with its
+// entries.
+TEST_F(DictSetRealData, TheCommandLineSearchPrintsTheWindowsAnswer)
 {
+    // The window's study list lends the JLPT vocabulary to the set, last.
+    owner().AddDict(std::make_unique<JLPT>());
+    const auto lent = qScopeGuard([] { owner().RemoveAt(owner().Count() - 1); });
+    ASSERT_TRUE(owner().GetDict(owner().Count() - 1)->IsIndexed());
     const QString folder = QString::fromStdString(sSet->data->path().string());
     const struct {
         const char* query;
-        bool kanjiKept; // no other dictionary matches better
-    } cases[] = { { "水", false }, { "日本", false }, { "食べる", false }, { "犬猫", false },
-        { "neko", false }, { "xyzzy", false }, { "asia", false }, { "龠", true }, { "鼇", true } };
-    for (const auto& [query, kanjiKept] : cases) {
+        bool kanjiListed;
+    } cases[] = { { "水", true }, { "さくら", true }, { "食べる", false }, { "neko", false },
+        { "xyzzy", false }, { "龠", true } };
+    for (const auto& [query, kanjiListed] : cases) {
         SCOPED_TRACE(query);
-        CStyleTextHandler output(0x100000, 30000);
-        std::string expected;
-        const int64_t found
-            = searchStyledAsPlainText(owner(), SearchRequest::fromUser(QString::fromUtf8(query)),
-                output, [&](std::string_view part) { expected += part; });
-        const ProgramRun run
-            = runSearchProgram({ QStringLiteral("--data"), folder, QString::fromUtf8(query) });
-        EXPECT_EQ(run.exitCode, found > 0 ? 0 : 1) << run.err;
-        EXPECT_EQ(kanjiPart(run.out), kanjiPart(expected + "\n"));
-        EXPECT_EQ(kanjiPart(run.out).empty(), !kanjiKept) << run.out.substr(0, 300);
+        const QString text = QString::fromUtf8(query);
+        const std::vector<std::string> expected = windowsHeadings(owner(), text);
+        const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, text });
+        EXPECT_EQ(run.exitCode, expected.empty() ? 1 : 0) << run.err;
+        EXPECT_EQ(headings(run.out), expected);
+        const std::vector<std::string> listed = listedNames(owner(), text);
+        EXPECT_EQ(std::ranges::count(listed, "KANJIDIC") == 1, kanjiListed);
+        EXPECT_EQ(!kanjiPart(run.out).empty(), kanjiListed) << run.out.substr(0, 300);
+        for (const std::string& name : listed)
+            EXPECT_NE(run.out.find(name + " ("), std::string::npos) << name << " in " << run.out;
     }
+    EXPECT_EQ(std::ranges::count(listedNames(owner(), QStringLiteral("さくら")), "JLPT"), 1);
 }
 
-// A call whose searched dictionaries are all UTF-8 loads no text converter: the kanji
-// dictionary's Shift_JIS X0213 key is made only when its part is kept, as the dynamic loader's
-// list of the modules it opened shows.
-TEST_F(DictSetRealData, TheCommandLineSearchLoadsAConverterOnlyForTheKanjiPartItKeeps)
+// A pasted sentence, or an address, is read from its start in the window and on the command
+// line alike: its first word, not the longest one from its middle (行き of 行きましたが,
+// newcomer of the path).
+TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
 {
-    const TempDir data;
-    fs::create_directories(data.path() / "Dicts");
-    fs::copy(sSet->data->path() / "Dicts" / "stardict", data.path() / "Dicts" / "stardict",
-        fs::copy_options::recursive);
-    const QString folder = QString::fromStdString(data.path().string());
-    // The first call makes the folder's kanji dictionary from the shipped one, converting it.
-    const ProgramRun first
-        = runSearchProgram({ QStringLiteral("--data"), folder, QStringLiteral("water") });
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    const struct {
-        const char* query;
-        bool converterLoaded;
-    } cases[] = { { "水", false }, { "日本", false }, { "食べる", false }, { "犬猫", false },
-        { "龠", true } };
-    for (const auto& [query, converterLoaded] : cases) {
-        SCOPED_TRACE(query);
-        const ChildOutcome run = runChild({ .program = QStringLiteral(YOMIRA_SEARCH_PROGRAM),
-            .arguments = { QStringLiteral("--data"), folder, QString::fromUtf8(query) },
-            .environment = { QStringLiteral("LD_DEBUG=files") },
-            .timeLimit = std::chrono::minutes(5),
-            .keptOutputBytes = std::numeric_limits<qsizetype>::max() });
-        ASSERT_EQ(run.end, ChildOutcome::End::Exited);
-        EXPECT_EQ(run.exitCode, 0);
-        const qsizetype module = run.err.indexOf("/gconv/");
-        EXPECT_EQ(module >= 0, converterLoaded) << run.err.mid(module, 80).toStdString();
-    }
+    const auto searched = [](const QString& text) {
+        return searchedTextOf(text,
+            [](const QString& candidate) { return owner().FindHeadwords(candidate, nullptr); });
+    };
+    const QString sentence = QStringLiteral("昨日は友達と一緒に新しいレストランで美味しい日本料理を"
+                                            "食べに行きましたが、とても混んでいました。");
+    EXPECT_EQ(searched(sentence), QStringLiteral("昨日は"));
+    EXPECT_EQ(searched(QStringLiteral("file:///home/newcomer/Documents/notes.txt")),
+        QStringLiteral("file"));
+    EXPECT_EQ(searched(QStringLiteral("ice cream")), QStringLiteral("ice cream"))
+        << "a phrase found whole stays whole";
+
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, sentence });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(headings(run.out), windowsHeadings(owner(), QStringLiteral("昨日は")));
+    EXPECT_NE(run.out.find("\n昨日 [きのう"), std::string::npos) << run.out.substr(0, 500);
+    EXPECT_EQ(run.out.find("\n行き [いき"), std::string::npos) << run.out.substr(0, 500);
+
+    // A verb with its class digit is two words, but the whole asks for the conjugation table,
+    // as the window's search action does before any search.
+    const ProgramRun conjugated
+        = runSearchProgram({ QStringLiteral("--data"), folder, QStringLiteral("たべる 1") });
+    EXPECT_TRUE(conjugated.out.starts_with("　　たべる　　　　　　　Informal Present"))
+        << conjugated.out.substr(0, 300);
+    EXPECT_EQ(headings(conjugated.out), std::vector<std::string> {});
 }
 
 // A Latin query no dictionary knows is found nowhere: no dictionary answers the entries that

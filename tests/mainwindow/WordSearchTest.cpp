@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <QFile>
@@ -243,6 +244,76 @@ TEST_F(WordSearchTest, StarDictHitsTakeTheSelectionColour)
     cursor.setPosition(static_cast<int>(text.lastIndexOf(u"食べる"_s)) + 1);
     EXPECT_EQ(cursor.charFormat().foreground().color(), colorFromRGBColor(gSelectionColor));
     EXPECT_TRUE(text.startsWith(u"FREEDICT-JPN-ENG (1 entry)"_s)) << text.toStdString();
+}
+
+namespace {
+
+// Finds its entry for any query and matches a query whole only when it is the phrase it
+// knows; remembers the queries of its headword searches, in order.
+class PhraseDict : public RankedDict {
+public:
+    PhraseDict(const Description& description, QString phrase)
+        : RankedDict(description, 2, "entry")
+        , mPhrase(std::move(phrase))
+    {
+    }
+
+    SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
+        const SearchSettings& settings = currentSearchSettings()) override
+    {
+        {
+            const std::lock_guard lock(mAskedMutex);
+            mAsked.push_back(query);
+        }
+        SearchResult found = RankedDict::FindEntries(query, progress, matched, settings);
+        found.wholeMatch = query == mPhrase;
+        return found;
+    }
+    QStringList asked() const
+    {
+        const std::lock_guard lock(mAskedMutex);
+        return mAsked;
+    }
+
+private:
+    const QString mPhrase;
+    mutable std::mutex mAskedMutex;
+    QStringList mAsked;
+};
+
+} // namespace
+
+// A pasted sentence is read from its start: while no dictionary matches all of its leading
+// words they are searched again less the last one, so the outline and the article answer its
+// first word (or the longest run found whole), never a word from its middle. The header and
+// the recents keep the text as typed; the caller's request number is the one that ends.
+TEST_F(WordSearchTest, ATextLongerThanAWordIsSearchedFromItsStart)
+{
+    const QString sentence
+        = u"昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行きましたが、とても混んでいました。"_s;
+    auto phraseDict = std::make_unique<PhraseDict>(
+        FakeDict::Description { "/nowhere/edict", "edict" }, u"ice cream"_s);
+    PhraseDict& dict = *phraseDict;
+    center().owner().AddDict(std::move(phraseDict));
+
+    EXPECT_EQ(found(search.searchHeadword(sentence)), 1);
+    EXPECT_EQ(search.foundString(), u"昨日は"_s);
+    EXPECT_EQ(search.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+        u"Results for <"_s + sentence + u">"_s);
+    EXPECT_EQ(search.recents().value(0), sentence.chopped(1)) << "trimmed of its full stop";
+    const QStringList asked = dict.asked();
+    ASSERT_EQ(asked.size(), 6) << "six words down to one";
+    EXPECT_EQ(asked.front(), sentence.chopped(1));
+    EXPECT_EQ(
+        asked[1], u"昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行きましたが"_s);
+    EXPECT_EQ(asked.back(), u"昨日は"_s);
+    EXPECT_TRUE(article().contains(u"entry"_s)) << article().toStdString();
+
+    EXPECT_EQ(found(search.searchHeadword(u"ice cream van"_s)), 1);
+    EXPECT_EQ(search.foundString(), u"ice cream"_s);
+    EXPECT_EQ(found(search.searchHeadword(u"ice cream"_s)), 1);
+    EXPECT_EQ(search.foundString(), u"ice cream"_s);
+    EXPECT_EQ(dict.asked().size(), 9) << "ice cream van, ice cream, then ice cream once";
 }
 
 TEST_F(WordSearchTest, NothingFoundSaysSo)

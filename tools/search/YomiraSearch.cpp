@@ -1,6 +1,6 @@
-// Searches the dictionaries of a data folder as the application does (the usage text below says
-// how). Every dictionary of the folder is searched; the application's saved choices of active
-// dictionaries are neither read nor changed.
+// Searches the dictionaries of a data folder as the application's word page does (the usage
+// text below says how). Every dictionary of the folder is searched; the application's saved
+// choices of active dictionaries are neither read nor changed.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +18,14 @@
 #include "OneOffHeap.h"
 #include "TerminalProgress.h"
 #include "dictset/DictOwner.h"
+#include "dictset/ListedEntries.h"
+#include "dictset/SearchedText.h"
+#include "dictset/StyledPlainText.h"
 #include "dictset/StyledSearch.h"
 #include "engine/dict/Results.h"
 #include "engine/names/DictNames.h"
 #include "kanji/KanjiLookups.h"
+#include "study/jlpt/JLPT.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
@@ -39,9 +43,11 @@ constexpr const char* kUsage
     = "usage: yomira-search [--data FOLDER] [--headwords | --kanji CODE] WORD...\n"
       "       yomira-search --help\n"
       "\n"
-      "Searches every dictionary of a Yomira data folder as the application does and prints the\n"
-      "result as UTF-8 text, each dictionary's part under its name. Dictionaries not indexed yet\n"
-      "are indexed first.\n"
+      "Searches every dictionary of a Yomira data folder as the application's word page does\n"
+      "and prints its answer as UTF-8 text: the entries of each dictionary it lists, under the\n"
+      "dictionary's name. A text longer than a word is read from its start: the longest run of\n"
+      "its first words that a dictionary holds whole, else its first word. Dictionaries not\n"
+      "indexed yet are indexed first.\n"
       "\n"
       "  --data FOLDER   the data folder; its dictionaries are in FOLDER/Dicts. Without it,\n"
       "                  $XDG_DATA_HOME/Yomira (~/.local/share/Yomira when XDG_DATA_HOME is unset)\n"
@@ -140,11 +146,24 @@ bool kanjidicAvailable()
     return !gBundledDictsFolder.empty() && readable(joinedPath(gBundledDictsFolder, "kanjidic"));
 }
 
+// What the window looks up for the query: a text longer than a word is read from its start.
+QString searchedText(CDictOwner& owner, const QString& query)
+{
+    return searchedTextOf(query, [&owner](const QString& candidate) {
+        return owner.FindHeadwords(SearchRequest::fromUser(candidate), nullptr);
+    });
+}
+
+// The window's answer: the entries of the dictionaries its word page lists for what it looks up
+// of the query. A verb with its class digit asks for its conjugation table instead, whole.
 int printSearch(CDictOwner& owner, const QString& query)
 {
     CStyleTextHandler output(0x100000, 30000);
-    const int64_t found = searchStyledAsPlainText(owner, SearchRequest::fromUser(query), output,
-        [](std::string_view part) { std::fwrite(part.data(), 1, part.size(), stdout); });
+    const int64_t found = styledSearchReachesDicts(owner, SearchRequest::fromUser(query), output)
+        ? writeListedEntries(owner, SearchRequest::fromUser(searchedText(owner, query)), output)
+        : 0;
+    const std::string text = styledPlainText(output);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     return found > 0 ? kFound : kNothingFound;
 }
@@ -227,15 +246,16 @@ int main(int argc, char** argv)
     }
 
     CDictOwner owner;
-    // A search mostly prints another dictionary's better match instead of the kanji part: the
-    // kanji tables are read only when it is kept. The other modes need them.
-    owner.LoadDicts(
-        request->mode == Mode::Search ? KanjiIndexing::AtFirstSearch : KanjiIndexing::AtLoad);
+    // Every mode lists the kanji dictionary where the window does: its tables are read now.
+    owner.LoadDicts();
     owner.IndexDicts(indexProgress.get());
+    // The window's study list lends the JLPT vocabulary to the set once it is loaded: last.
+    if (auto jlpt = std::make_unique<JLPT>(); jlpt->IsIndexed())
+        owner.AddDict(std::move(jlpt));
     const int code = [&] {
         switch (request->mode) {
         case Mode::Headwords:
-            return printHeadwords(owner, request->query);
+            return printHeadwords(owner, searchedText(owner, request->query));
         case Mode::Kanji:
             return printKanji(owner, request->query);
         case Mode::Search:
