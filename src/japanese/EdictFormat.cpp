@@ -220,11 +220,13 @@ public:
         mIndex = end;
     }
 
+    // A katakana headword without a reading gets its romaji where a reading would stand, before
+    // the blank: "テレビ [ TEREBI] (n)" takes the form of "日本 [にほん: NIHON] (n)".
     void blank()
     {
-        mOut.put(' ');
         if (mRomaji && mKatakanaHeadword && mIndex > 2 && at(mIndex + 1) != '[')
             insertHeadwordRomaji();
+        mOut.put(' ');
         mKatakanaHeadword = false;
         ++mIndex;
     }
@@ -271,7 +273,7 @@ public:
     }
 
 private:
-    // " [\5ROMAJI]" after the blank that ends a katakana headword of mIndex bytes.
+    // " [\5ROMAJI]" after a katakana headword of mIndex bytes.
     void insertHeadwordRomaji()
     {
         if (mIndex >= static_cast<int64_t>(kScratchSize))

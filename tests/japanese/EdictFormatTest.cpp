@@ -115,7 +115,7 @@ TEST_F(EdictFormatTest, RomajiFollowTheReadingOrAKatakanaHeadword)
     EXPECT_EQ(utf8FromSjis(entry(sjis("日本 [にほん] /(n) Japan"))),
         "日本 [にほん:\x05NIHON] \x04(n)\x04Japan\r");
     EXPECT_EQ(utf8FromSjis(entry(sjis("テレビ /(n) television"))),
-        "テレビ  [\x05TEREBI]\x04(n)\x04television\r");
+        "テレビ [\x05TEREBI] \x04(n)\x04television\r");
     // A katakana headword with a reading gets romaji only after the reading.
     EXPECT_EQ(utf8FromSjis(entry(sjis("テレビ [てれび] /TV"))), "テレビ [てれび:\x05TEREBI] TV\r");
     // A reading that does not begin with kana gets none.
