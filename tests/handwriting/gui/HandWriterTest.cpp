@@ -190,6 +190,15 @@ TEST_F(PadTest, ANewPadShowsTheStoredDrawing)
         EXPECT_EQ(restored.strokeNum(), 2);
         EXPECT_EQ(strokePoints(restored.drawing(), 1), (std::vector { pt(100, 40), pt(100, 200) }));
         EXPECT_EQ(restored.findChild<QLabel*>(HandWriter::kStrokeCountLabelName)->text(), "2");
+        EXPECT_FALSE(restored.recognitionPending()) << "two strokes: as after a stroke, no run";
+    }
+    {
+        // Three strokes: recognised as after the third stroke.
+        const ScopedDefault stored(HandWriter::kLastDrawingKey,
+            QByteArray("3 2 40 60 160 60 2 40 120 160 120 2 100 40 100 200 "));
+        HandWriter restored;
+        EXPECT_EQ(restored.strokeNum(), 3);
+        EXPECT_TRUE(restored.recognitionPending());
     }
     // Stored text that does not read leaves an empty pad.
     for (const QByteArray& bad : { QByteArray("x"), QByteArray("40 1 2 ") }) {
