@@ -1975,8 +1975,18 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
     <message>
         <location filename="../../src/dictset/DictCenter.cpp"/>
-        <source>&apos;%1&apos; in Dicts is not read: its name says no dictionary kind. An EDICT file&apos;s name begins with &quot;edict&quot;, a names file&apos;s with &quot;enamdict&quot;, a kanji file&apos;s with &quot;kanjidic&quot;; a tab-separated word list ends in &quot;.txt&quot;, StarDict files in &quot;.ifo&quot;, &quot;.idx&quot; and &quot;.dict&quot; (README: Adding dictionaries).</source>
-        <translation>Dicts の「%1」は読み込まれません: 名前から辞書の種類が分かりません。EDICT ファイルの名前は「edict」、人名辞書は「enamdict」、漢字辞書は「kanjidic」で始めます。タブ区切りの単語リストは「.txt」、StarDict のファイルは「.ifo」「.idx」「.dict」で終わります (README: 辞書の追加)。</translation>
+        <source>%1 in Dicts is not read: its name says no dictionary kind.</source>
+        <translation>Dicts の %1 は読み込まれません: 名前から辞書の種類が分かりません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/DictCenter.cpp"/>
+        <source>%1 in Dicts are not read: their names say no dictionary kind.</source>
+        <translation>Dicts の %1 は読み込まれません: 名前から辞書の種類が分かりません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/DictCenter.cpp"/>
+        <source>An EDICT file&apos;s name begins with &quot;edict&quot;, a names file&apos;s with &quot;enamdict&quot;, a kanji file&apos;s with &quot;kanjidic&quot;; a tab-separated word list ends in &quot;.txt&quot;, StarDict files in &quot;.ifo&quot;, &quot;.idx&quot; and &quot;.dict&quot; (README: Adding dictionaries).</source>
+        <translation>EDICT ファイルの名前は「edict」、人名辞書は「enamdict」、漢字辞書は「kanjidic」で始めます。タブ区切りの単語リストは「.txt」、StarDict のファイルは「.ifo」「.idx」「.dict」で終わります (README: 辞書の追加)。</translation>
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp"/>

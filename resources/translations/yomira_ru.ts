@@ -1985,8 +1985,18 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
     <message>
         <location filename="../../src/dictset/DictCenter.cpp"/>
-        <source>&apos;%1&apos; in Dicts is not read: its name says no dictionary kind. An EDICT file&apos;s name begins with &quot;edict&quot;, a names file&apos;s with &quot;enamdict&quot;, a kanji file&apos;s with &quot;kanjidic&quot;; a tab-separated word list ends in &quot;.txt&quot;, StarDict files in &quot;.ifo&quot;, &quot;.idx&quot; and &quot;.dict&quot; (README: Adding dictionaries).</source>
-        <translation>Файл «%1» в Dicts не прочитан: по имени не понять, что это за словарь. Имя файла EDICT начинается с «edict», словаря имён — с «enamdict», словаря иероглифов — с «kanjidic»; список слов через табуляцию оканчивается на «.txt», файлы StarDict — на «.ifo», «.idx» и «.dict» (README: добавление словарей).</translation>
+        <source>%1 in Dicts is not read: its name says no dictionary kind.</source>
+        <translation>Файл %1 в Dicts не прочитан: по имени не понять, что это за словарь.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/DictCenter.cpp"/>
+        <source>%1 in Dicts are not read: their names say no dictionary kind.</source>
+        <translation>Файлы %1 в Dicts не прочитаны: по именам не понять, что это за словари.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictset/DictCenter.cpp"/>
+        <source>An EDICT file&apos;s name begins with &quot;edict&quot;, a names file&apos;s with &quot;enamdict&quot;, a kanji file&apos;s with &quot;kanjidic&quot;; a tab-separated word list ends in &quot;.txt&quot;, StarDict files in &quot;.ifo&quot;, &quot;.idx&quot; and &quot;.dict&quot; (README: Adding dictionaries).</source>
+        <translation>Имя файла EDICT начинается с «edict», словаря имён — с «enamdict», словаря иероглифов — с «kanjidic»; список слов через табуляцию оканчивается на «.txt», файлы StarDict — на «.ifo», «.idx» и «.dict» (README: добавление словарей).</translation>
     </message>
     <message>
         <location filename="../../src/browser/BrowserPane.cpp"/>

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include "dictset/DictOwner.h"
@@ -83,13 +84,13 @@ public:
     // --- The folder ---
     // Drops the dictionaries whose files are gone, opens the new files of gDictsFolder (no
     // subfolders) and starts the indexer for them; dictListIsModified when the list changed.
-    // A file whose name says no dictionary kind is named once, in the log and the windows'
-    // status line, with the naming rule. During an indexer run the change waits for its end,
-    // during loadDicts for the load's.
+    // Files whose names say no dictionary kind are named in the log and the windows' status
+    // line, with the naming rule (nameUnreadFiles). During an indexer run the change waits for
+    // its end, during loadDicts for the load's.
     void folderIsChanged();
-    // What the windows are told of a file in the Dicts folder whose name says no dictionary
-    // kind: its name and how to name it.
-    static QString unnamedFileMessage(const QString& fileName);
+    // What the windows are told of the files in the Dicts folder whose names say no dictionary
+    // kind: all their names, in one message, and how to name them.
+    static QString unnamedFilesMessage(const QStringList& fileNames);
 
     // --- Queries ---
     int countDicts() const { return mOwner->Count(); }
@@ -274,8 +275,12 @@ private:
     void dropInstalled(const QString& destination);
     // A folder change waits while an installation writes into the Dicts folder.
     void endInstall();
-    // The list is the set's now: what waited for the load runs.
-    void loadEnded();
+    // The list is the set's now: what waited for the load runs. A complete load names the
+    // files of the folder it could not read for their names, as each start does.
+    void loadEnded(bool complete);
+    // Names, in one status line, the unread files of a scan that are not named yet; a file
+    // stays named while it is there, and is named again when it comes back.
+    void nameUnreadFiles(const std::vector<std::string>& unread);
     // The background load's list takes its place (main thread).
     void endBackgroundLoad();
 
@@ -285,7 +290,7 @@ private:
     // A burst of changes becomes one folderIsChanged.
     QTimer mFolderTimer;
     bool mFolderChangeWaiting = false;
-    // The files of the folder already named as no dictionary; each is named once.
+    // The files of the folder named as no dictionary that are still there.
     std::set<std::string> mUnnamedReported;
     // The load writes into the folder (the kanjidic's copy, conversions, indexes) and lets
     // events run while it does: a rescan then would open its half-made files a second time.

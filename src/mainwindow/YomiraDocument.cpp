@@ -132,6 +132,9 @@ std::unique_ptr<DocumentWindow> YomiraDocument::createWindow()
     fTabView->tabBarView().setContextMenuTags({ 4221, 4230 });
     window->setCentralWidget(fTabView);
     mWebPage.makeStatusLine(*window);
+    // Some lines are long (a file the set does not read is named with the naming rule): they
+    // wrap within the window instead of running past its edge.
+    mWebPage.statusField()->setWordWrap(true);
     mWebPage.setInfoField(mWordPage.infoField());
     mWebPage.makeDrawer(*window);
     window->resize(1024, 720);

@@ -34,10 +34,12 @@ std::optional<QString> lookupWord(const QString& text)
     return text;
 }
 
-QString refusalReason(const QString& text)
+QString refusalReason(const QString& text, WordSource source)
 {
     if (lookupWord(text))
         return {};
+    if (text.isEmpty() && source == WordSource::Given)
+        return QCoreApplication::translate("YomiraLookup", "the word given is empty");
     if (text.isEmpty())
         return QCoreApplication::translate("YomiraLookup",
             "nothing is selected: select a word, or give it as the argument or with --stdin");

@@ -15,9 +15,13 @@ bool IsUDelimiter(char16_t unit);
 // UTF-16 units long or is not 2 to 63 bytes in UTF-8.
 std::optional<QString> lookupWord(const QString& text);
 
+// Where the text to look up came from: the selection, or the argument or standard input.
+enum class WordSource { Selection, Given };
+
 // Why lookupWord refuses the text, translated, for the user who asked from a terminal: "nothing
-// is selected" for an empty text; empty for a text it takes.
-QString refusalReason(const QString& text);
+// is selected" for an empty selection, "the word given is empty" for an empty argument or
+// input; empty for a text it takes.
+QString refusalReason(const QString& text, WordSource source);
 
 // "Search in Yomira: <word>", translated.
 QString searchTitle(const QString& word);

@@ -183,28 +183,37 @@ TEST_F(CenterTest, FolderChangesAddAndDropDictionariesWithOneNotificationEach)
 }
 
 // A valid EDICT file under a name that says no kind is skipped, but never silently: named
-// once, with the rule that would make it a dictionary; renamed, it is read.
-TEST_F(CenterTest, AFileWhoseNameSaysNoKindIsNamedOnceWithTheNamingRule)
+// with the rule that would make it a dictionary, and files copied in together in one line, so
+// that neither hides the other; named again when it comes back; renamed, it is read.
+TEST_F(CenterTest, FilesWhoseNamesSayNoKindAreNamedTogetherWithTheNamingRule)
 {
     const std::string edict = "猫 [ねこ] /(n) cat/\n犬 [いぬ] /(n) dog/\n";
     for (const char* name : { "smalledict", "small.edict" })
         writeFile(dicts() / name, edict);
     writeFile(dicts() / "animals.txt.idxn", "an index"); // a companion is never named
-    ASSERT_TRUE(waitUntil([&] { return bridge->statusLines().size() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !bridge->statusLines().isEmpty(); }));
     settle();
     EXPECT_TRUE(listed().empty());
     const QStringList lines = bridge->statusLines();
-    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
-    for (const char* name : { "smalledict", "small.edict" }) {
-        EXPECT_EQ(lines.filter(u"'"_s + QLatin1String(name) + u"' in Dicts is not read"_s).size(), 1)
-            << name;
-    }
+    ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.front().startsWith(u"'small.edict', 'smalledict' in Dicts are not read"_s)
+        || lines.front().startsWith(u"'smalledict', 'small.edict' in Dicts are not read"_s))
+        << lines.front().toStdString();
     EXPECT_TRUE(lines.front().contains(u"begins with \"edict\""_s)) << lines.front().toStdString();
+    EXPECT_FALSE(lines.front().contains(u"animals"_s));
 
     writeGlossary(dicts() / "animals.txt"); // another change: the two are not named again
     ASSERT_TRUE(waitUntil([&] { return listed().size() == 1 && center().canIndex(); }));
     settle();
-    EXPECT_EQ(bridge->statusLines().filter(u"is not read"_s).size(), 2);
+    EXPECT_EQ(bridge->statusLines().filter(u"not read"_s).size(), 1);
+
+    fs::rename(dicts() / "smalledict", mData.file("smalledict"));
+    settle();
+    fs::rename(mData.file("smalledict"), dicts() / "smalledict");
+    ASSERT_TRUE(waitUntil([&] { return bridge->statusLines().filter(u"not read"_s).size() == 2; }));
+    EXPECT_TRUE(bridge->statusLines().back().startsWith(
+        u"'smalledict' in Dicts is not read: its name says no dictionary kind."_s))
+        << bridge->statusLines().back().toStdString();
 
     fs::rename(dicts() / "small.edict", dicts() / "edict-small");
     ASSERT_TRUE(waitUntil([&] { return listed().size() == 2 && center().canIndex(); }));

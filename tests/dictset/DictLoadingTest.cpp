@@ -762,6 +762,33 @@ TEST_F(DictFolders, TheBackgroundLoadListsTheKanjiDictionaryAloneUntilItsWholeLi
         << "the glossary is back at the end, indexed";
 }
 
+// Each start names the files of the Dicts folder it leaves unread for their names, once, as a
+// folder change does.
+TEST_F(DictFolders, EachStartNamesTheFilesItLeavesUnreadForTheirNames)
+{
+    writeStartUpSet(bundled(), dicts());
+    writeFile(dicts() / "smalledict", smallEdictText());
+    const PrivateSettings settings;
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const auto bridge = std::make_shared<FakeUiBridge>();
+        const UiBridge::Installed installed(bridge);
+        DictCenter center;
+        center.startLoadingDicts();
+        ASSERT_TRUE(waitUntil([&] { return !center.isLoading(); }, std::chrono::seconds(20)));
+        const QStringList named = bridge->statusLines().filter(QStringLiteral("not read"));
+        ASSERT_EQ(named.size(), 1) << named.join('|').toStdString();
+        EXPECT_TRUE(named.front().startsWith(QStringLiteral("'smalledict' in Dicts is not read")))
+            << named.front().toStdString();
+        // The indexer's run and the index it writes into the folder name it no more.
+        ASSERT_TRUE(waitUntil([&] { return center.canIndex(); }));
+        settle();
+        EXPECT_EQ(bridge->statusLines().filter(QStringLiteral("not read")).size(), 1);
+        EXPECT_EQ(order(center).find("smalledict"), std::string::npos);
+        center.stopBackgroundWork();
+    }
+}
+
 TEST_F(DictFolders, ADictionaryListedWhileTheSetLoadsIsKeptAndNotListedTwice)
 {
     writeStartUpSet(bundled(), dicts());

@@ -139,6 +139,52 @@ TEST_F(IndexingProgressTest, TheBarAndStatusFollowTheReportsAndTheTableIsDisable
     EXPECT_EQ(calls.selected, std::vector<int> { 4 });
 }
 
+// The whole text can be read in the label: on the lines it is wrapped to, or on one line.
+bool shownWhole(const QLabel& label)
+{
+    const QRect room = label.contentsRect();
+    const QFontMetrics metrics(label.font());
+    if (!label.wordWrap())
+        return metrics.horizontalAdvance(label.text()) <= room.width();
+    return metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label.text())
+               .height()
+        <= room.height();
+}
+
+// The line that names a file the set does not read holds the naming rule: far longer than the
+// window is wide, it is shown whole, within the window; a short line takes one line again.
+TEST_F(IndexingProgressTest, AStatusLongerThanTheWindowIsWideIsShownWhole)
+{
+    main.showWindows();
+    QWidget& window = *main.window();
+    window.resize(640, 480);
+    const QString shortLine = u"Indexed and added: edict"_s;
+    deliverWindowCall(main, { WindowMessage::SetStatus, shortLine });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int oneLine = status().height();
+    const QString rule = u"'smalledict' in Dicts is not read: its name says no dictionary kind. An "
+                         "EDICT file's name begins with \"edict\", a names file's with "
+                         "\"enamdict\", a kanji file's with \"kanjidic\"; a tab-separated word "
+                         "list ends in \".txt\", StarDict files in \".ifo\", \".idx\" and "
+                         "\".dict\" (README: Adding dictionaries)."_s;
+    deliverWindowCall(main, { WindowMessage::SetStatus, rule });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownWhole(status()); }, 2000))
+        << status().size().width() << "x" << status().size().height();
+    EXPECT_EQ(status().text(), rule);
+    const QRect inWindow(status().mapTo(&window, QPoint()), status().size());
+    EXPECT_TRUE(window.rect().contains(inWindow)) << inWindow.x() << "," << inWindow.y() << " "
+                                                  << inWindow.width() << "x" << inWindow.height();
+    EXPECT_EQ(window.width(), 640);
+    grabWhenAsked(window, u"status-long-message"_s);
+
+    EXPECT_GT(status().height(), oneLine);
+
+    deliverWindowCall(main, { WindowMessage::SetStatus, shortLine });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status().height() == oneLine; }, 2000))
+        << status().height() << " against " << oneLine;
+    EXPECT_TRUE(shownWhole(status()));
+}
+
 TEST_F(IndexingProgressTest, TheCancelButtonBesideTheBarStopsTheIndexBuild)
 {
     main.showWindows();

@@ -129,16 +129,21 @@ TEST_F(LookupExchange, ARefusedSelectionExitsWithTwoAndSaysWhyOnStandardError)
 {
     const struct {
         QStringList arguments;
+        QByteArray input;
         const char* said;
     } cases[] = {
-        { {}, "yomira-lookup: nothing is selected" }, // an empty clipboard
-        { { QString() }, "yomira-lookup: nothing is selected" },
-        { { QStringLiteral(" ,") }, "yomira-lookup: the selection is no word to look up" },
+        { {}, {}, "yomira-lookup: nothing is selected" }, // an empty clipboard
+        { { QString() }, {}, "yomira-lookup: the word given is empty" },
+        { { QStringLiteral("--stdin") }, {}, "yomira-lookup: the word given is empty" },
+        { { QStringLiteral("--stdin") }, "\n", "yomira-lookup: the word given is empty" },
+        { { QStringLiteral(" ,") }, {}, "yomira-lookup: the selection is no word to look up" },
     };
     for (const auto& c : cases) {
         QProcess lookup;
         lookup.setProcessEnvironment(environment());
         lookup.start(QStringLiteral(YOMIRA_LOOKUP_PROGRAM), c.arguments);
+        lookup.write(c.input);
+        lookup.closeWriteChannel();
         ASSERT_TRUE(lookup.waitForFinished(20000));
         EXPECT_EQ(lookup.exitCode(), 2) << c.said;
         EXPECT_TRUE(QString::fromUtf8(lookup.readAllStandardError()).contains(QLatin1String(c.said)))

@@ -51,21 +51,26 @@ TEST(LookupWord, DelimitersAreAsciiPunctuationControlsAndTheAcuteAccent)
         EXPECT_FALSE(IsUDelimiter(unit)) << int(unit);
 }
 
-TEST(LookupWord, ARefusedSelectionSaysWhy)
+TEST(LookupWord, ARefusedTextSaysWhyAndAnEmptyOneWhereItCameFrom)
 {
     const struct {
         QString text;
+        WordSource source;
         const char* reason;
     } cases[] = {
-        { QString(), "nothing is selected" },
-        { QStringLiteral("  ,"), "no word to look up" },
-        { QString(32, u'a'), "at most 31 characters" },
-        { QStringLiteral("日本"), "" },
+        { QString(), WordSource::Selection, "nothing is selected" },
+        { QString(), WordSource::Given, "the word given is empty" },
+        { QStringLiteral("  ,"), WordSource::Selection, "no word to look up" },
+        { QStringLiteral("  ,"), WordSource::Given, "no word to look up" },
+        { QString(32, u'a'), WordSource::Given, "at most 31 characters" },
+        { QStringLiteral("日本"), WordSource::Selection, "" },
+        { QStringLiteral("日本"), WordSource::Given, "" },
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(c.reason[0] ? refusalReason(c.text).contains(QLatin1String(c.reason))
-                                : refusalReason(c.text).isEmpty())
-            << c.text.toStdString() << ": " << refusalReason(c.text).toStdString();
+    for (const auto& c : cases) {
+        const QString reason = refusalReason(c.text, c.source);
+        EXPECT_TRUE(c.reason[0] ? reason.contains(QLatin1String(c.reason)) : reason.isEmpty())
+            << c.text.toStdString() << ": " << reason.toStdString();
+    }
 }
 
 TEST(LookupWord, TitleNamesTheWord)

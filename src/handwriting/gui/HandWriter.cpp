@@ -93,6 +93,8 @@ void HandWriter::setUp()
 
     placeChildren();
     updateStrokeInfo();
+    // A restored drawing gets its candidates as a drawn one does.
+    restartRecognitionTimer();
     qCDebug(lcHandwriting) << "HandWriter Awake";
 }
 
@@ -349,8 +351,12 @@ void HandWriter::penUp(HwPoint point, bool scheduleRecognition)
         eraseLastStroke();
     refresh();
     updateStrokeInfo();
-    if (!scheduleRecognition)
-        return;
+    if (scheduleRecognition)
+        restartRecognitionTimer();
+}
+
+void HandWriter::restartRecognitionTimer()
+{
     mTimer.stop();
     if (mStrokeCount > 2)
         mTimer.start();

@@ -3,9 +3,9 @@
 // The handwriting pad: the user writes a kanji with the mouse or a pen tablet; the strokes
 // go through the capture pipeline into a StrokeContext and are drawn over a light 3 x 3 grid.
 // The recogniser runs when the find button is pressed or, once three strokes exist, 2.0 s
-// after the pen is lifted. Its candidates (at most 8) appear as one string in the result
-// field, and their kanji numbers, best first, go to the main window's kanji list. The last
-// recognised drawing is kept under "lastHWKanji" and drawn again by the next pad.
+// after the pen is lifted or a stored drawing is restored. Its candidates (at most 8) appear as one
+// string in the result field, and their kanji numbers, best first, go to the main window's kanji
+// list. The last recognised drawing is kept under "lastHWKanji" and drawn again by the next pad.
 //
 // Pen points are y-up view units: a mouse event at Qt's (x, y) is the point
 // (trunc x, trunc(height - y)), so stored drawings, the drawing area (1, 21, w - 2, h - 22) and
@@ -142,6 +142,8 @@ private:
     void penDown(const QPointF& position);
     void penDragged(const QPointF& position, bool shiftHeld);
     void penUp(HwPoint point, bool scheduleRecognition);
+    // From the third stroke on, recognition runs kRecognitionDelayMs after the last change.
+    void restartRecognitionTimer();
     void updateTimerExpired();
     void handKanjiToMainWindow(std::span<const int32_t> kanjiNumbers) const;
     MainWindowDocument* mainWindow() const;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,28 @@ QColor rgb16(int red, int green, int blue, double alpha)
     QColor color = QColor::fromRgbF(red / 65535.0f, green / 65535.0f, blue / 65535.0f);
     color.setAlphaF(static_cast<float>(alpha));
     return color;
+}
+
+// The lettering's font at 32 points, smaller where the text would not fit the width: a narrow
+// pad would cut it at both edges.
+QFont fittedFont(const QString& text, double width)
+{
+    constexpr double kPointSize = 32;
+    constexpr double kLeastPointSize = 6;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(kPointSize);
+    const double wide = QFontMetricsF(font).horizontalAdvance(text);
+    if (wide <= width)
+        return font;
+    // Glyph widths do not scale exactly with the size: step down until the text fits.
+    for (double size = std::floor(kPointSize * width / wide); size >= kLeastPointSize;
+         size -= 0.5) {
+        font.setPointSizeF(size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+            break;
+    }
+    return font;
 }
 
 } // namespace
@@ -43,12 +66,11 @@ void HandWriter::paintEvent(QPaintEvent* /*event*/)
         const QRectF area = drawingRect();
         const QRectF box
             = yUp.mapRect(QRectF(0, -10, area.width(), area.height()).adjusted(16, 16, -16, -16));
-        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.setStyleHint(QFont::SansSerif);
-        font.setPointSize(32);
-        painter.setFont(font);
+        const QString text = tr("Draw Here");
+        // A little room on each side: drawText clips to the box, and no glyph may touch its edge.
+        painter.setFont(fittedFont(text, box.width() - 4));
         painter.setPen(QColor::fromRgbF(0.85f, 0.85f, 0.85f));
-        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, tr("Draw Here"));
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, text);
     }
     painter.setPen(QPen(Qt::darkGray, 1));
     painter.setBrush(Qt::NoBrush);

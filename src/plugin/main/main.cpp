@@ -106,9 +106,10 @@ int main(int argc, char** argv)
         text = arguments.constFirst();
     const std::optional<QString> word = text ? lookupWord(*text) : std::nullopt;
     if (!word) {
-        const QString reason = text ? refusalReason(*text)
-                                    : QCoreApplication::translate(
-                                        "YomiraLookup", "standard input is not UTF-8 text");
+        const WordSource source = arguments.isEmpty() ? WordSource::Selection : WordSource::Given;
+        const QString reason = text
+            ? refusalReason(*text, source)
+            : QCoreApplication::translate("YomiraLookup", "standard input is not UTF-8 text");
         std::fprintf(stderr, "yomira-lookup: %s\n", qUtf8Printable(reason));
         return kExitNoWord;
     }

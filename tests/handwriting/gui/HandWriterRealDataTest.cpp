@@ -85,12 +85,18 @@ TEST_F(HandWriterRealData, DrawnKanjiAreRecognisedTwoSecondsAfterTheLastStroke)
         EXPECT_EQ(defaultsObjectForKey(HandWriter::kLastDrawingKey).toByteArray(),
             QByteArray(text.data(), length));
 
-        // A new pad draws it again.
+        // A new pad draws it again, and its candidates come without the find button.
+        QLineEdit nextResults;
         HandWriter next;
         next.resize(kDataPadWidth, kDataPadHeight);
+        next.setResultTextField(&nextResults);
+        next.setMainWindowSource(mainWindow.source());
         ASSERT_EQ(next.strokeNum(), pad.strokeNum());
         for (int s = 0; s < pad.strokeNum(); ++s)
             EXPECT_EQ(strokePoints(next.drawing(), s), strokePoints(pad.drawing(), s)) << s;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !nextResults.text().isEmpty(); }, 10000));
+        EXPECT_EQ(nextResults.text(), results.text());
+        EXPECT_EQ(mainWindow.lists.size(), 2u);
 
         if (kanji == QStringLiteral("書")) {
             keepGrab(padOverResults(pad), "handwriter-sho.png");

@@ -190,6 +190,15 @@ TEST_F(PadTest, ANewPadShowsTheStoredDrawing)
         EXPECT_EQ(restored.strokeNum(), 2);
         EXPECT_EQ(strokePoints(restored.drawing(), 1), (std::vector { pt(100, 40), pt(100, 200) }));
         EXPECT_EQ(restored.findChild<QLabel*>(HandWriter::kStrokeCountLabelName)->text(), "2");
+        EXPECT_FALSE(restored.recognitionPending()) << "two strokes: as after a stroke, no run";
+    }
+    {
+        // Three strokes: recognised as after the third stroke.
+        const ScopedDefault stored(HandWriter::kLastDrawingKey,
+            QByteArray("3 2 40 60 160 60 2 40 120 160 120 2 100 40 100 200 "));
+        HandWriter restored;
+        EXPECT_EQ(restored.strokeNum(), 3);
+        EXPECT_TRUE(restored.recognitionPending());
     }
     // Stored text that does not read leaves an empty pad.
     for (const QByteArray& bad : { QByteArray("x"), QByteArray("40 1 2 ") }) {
@@ -251,6 +260,43 @@ TEST_F(PadTest, ThePictureShowsTheInkWhereThePenWent)
     EXPECT_GT(current.red(), 120);
     EXPECT_LT(current.green(), 60);
     EXPECT_TRUE(isWhite(drawn.pixel(60, 60)));
+}
+
+// "Draw Here" is grey (the guide grid is bluish, the frame darker): its columns on an empty pad.
+std::pair<int, int> letteringColumns(const QImage& image)
+{
+    int left = image.width();
+    int right = -1;
+    for (int y = 1; y < image.height() / 2; ++y) {
+        for (int x = 1; x < image.width() - 1; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() == c.green() && c.green() == c.blue() && c.red() > 150 && c.red() < 245) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return { left, right };
+}
+
+TEST_F(PadTest, DrawHereFitsBetweenTheMarginsOfAnyPad)
+{
+    // The smallest pad of the main window, a stand-alone pad in a narrow stroke view, a wide one.
+    for (const QSize size : { QSize(220, 240), QSize(140, 160), QSize(400, 300) }) {
+        SCOPED_TRACE(size.width());
+        HandWriter empty;
+        empty.resize(size);
+        const QImage shot = empty.grab().toImage();
+        keepGrab(shot,
+            QStringLiteral("handwriter-draw-here-%1.png").arg(size.width()).toUtf8().constData());
+        const auto [left, right] = letteringColumns(shot);
+        ASSERT_LT(left, right) << "no lettering";
+        // The text is clipped to a box 16 in from the drawing area's sides (columns 16 to
+        // width - 19): cut lettering reaches those edges, whole lettering keeps clear of them.
+        EXPECT_GE(left, 17);
+        EXPECT_LE(right, size.width() - 20);
+        EXPECT_LE(std::abs(left - (size.width() - 1 - right)), 3) << "centred";
+    }
 }
 
 TEST_F(PadTest, AddDockFramesOnlyALowPad)
