@@ -110,6 +110,21 @@ TEST_F(CenterTest, InstallingADslFileConvertsItToUtf8AndListsIt)
     EXPECT_EQ(bridge->messages(), QStringList { "'foo.dsl8' dictionary is successfully installed" });
 }
 
+// A DSL file whose text cannot be read installs nothing and says why.
+TEST_F(CenterTest, ADslFileThatCannotBeReadIsRefusedWithTheReason)
+{
+    TempDir downloads;
+    const fs::path source = downloads.file("cut.dsl");
+    writeFile(source, utf16le(QStringLiteral("#NAME \"Cut\"\r\ncat\r\n\tkoshka\r\n")) + "x");
+    EXPECT_FALSE(center().installDict(qpath(source), {}, nullptr));
+    EXPECT_TRUE(listed().empty());
+    EXPECT_FALSE(fs::exists(dicts() / "cut.dsl8"));
+    ASSERT_TRUE(waitUntil([&] { return !bridge->alerts.empty(); }));
+    EXPECT_EQ(bridge->messages(),
+        QStringList { "Fail to install 'cut.dsl' dictionary. Its UTF-16 text ends inside a "
+                      "character." });
+}
+
 // DSL files as they come (CR LF, LF or CR line ends, blank lines between the cards or none)
 // read the same once installed: each card's headword is found and shows its own article.
 TEST_F(CenterTest, ADslFileReadsTheSameWhateverItsLineEnds)
