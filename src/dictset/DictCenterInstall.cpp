@@ -255,15 +255,17 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
                               .fileName()
                               .startsWith(QLatin1String("kanjidic"), Qt::CaseInsensitive);
 
-    // A DSL file comes in UTF-16 or UTF-8; it is installed in UTF-8, laid out for reading.
     const bool dsl
         = QFileInfo(source).suffix().compare(QLatin1String("dsl"), Qt::CaseInsensitive) == 0;
-    if (dsl) {
+    if (dsl)
         destination = destinationInDicts(QFileInfo(source).completeBaseName() + ".dsl8");
+    if (dsl || dictKindFromFileName(bytes(destination).constData()) == DictKind::Dsl8) {
+        // A DSL file comes in UTF-16 or UTF-8 with any line ends: it is installed in UTF-8, laid
+        // out for reading, and only when its whole text could be read.
         std::string error;
         if (!writeReadableDslFile(
                 bytes(source).toStdString(), bytes(destination).toStdString(), &error)) {
-            qCWarning(lcDictSet) << "Could not convert" << source << error.c_str();
+            qCWarning(lcDictSet) << "Could not install" << source << error.c_str();
             showInstallFailureAlert(bytes(source).constData(), error.c_str());
             return false;
         }
@@ -304,16 +306,6 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
         }
         if (!copyIntoPlace(source, destination))
             return false;
-    }
-    if (!dsl && dictKindFromFileName(bytes(destination).constData()) == DictKind::Dsl8) {
-        // Read the same whatever its line ends and blank lines.
-        std::string error;
-        if (!writeReadableDslFile(
-                bytes(destination).toStdString(), bytes(destination).toStdString(), &error)) {
-            qCWarning(lcDictSet) << "Could not lay out" << destination << error.c_str();
-            failAlert(destination);
-            return false;
-        }
     }
     dropInstalled(destination);
 
