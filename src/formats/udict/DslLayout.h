@@ -21,7 +21,7 @@ std::string normalisedDslLayout(std::string_view text);
 // ASCII of its tabs and line ends), else it is UTF-8. Nothing, with the reason in error when
 // one is given, for bytes that are not whole text in that encoding.
 //
-//   dslTextInUtf8("\xFF\xFEc\0a\0t\0", &error)   // -> "cat"
+//   dslTextInUtf8(std::string_view("\xFF\xFEc\0a\0t\0", 8), &error)   // -> "cat"
 std::optional<std::string> dslTextInUtf8(std::string_view bytes, std::string* error);
 
 // The DSL file at the source written at the destination (which may be the source) as the
