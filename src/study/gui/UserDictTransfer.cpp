@@ -98,17 +98,18 @@ UserDictImportResult importUserDictFile(UserDictModel& rows, const QString& path
     QSet<QString> held = heldHeadwords(rows);
     std::vector<char> buffer;
     while (const std::optional<UserDictFileLine> read = readUserDictFileLine(file, buffer)) {
-        std::string_view line = read->text;
+        // A line too long is read one byte past the limit, maybe inside a character.
+        const size_t limit = static_cast<size_t>(UserDictModel::kMaxLineBytes);
+        const bool tooLong = read->text.size() > limit;
+        std::string_view line = utf8Prefix(read->text, limit);
         if (line.starts_with("\xEF\xBB\xBF"))
             line.remove_prefix(3);
         if (line.empty() || line.starts_with(';'))
             continue;
-        // A line too long is read one byte past the limit, maybe inside a character.
-        const size_t limit = static_cast<size_t>(UserDictModel::kMaxLineBytes);
-        const std::optional<QString> headword = importLineHeadword(utf8Prefix(line, limit));
+        const std::optional<QString> headword = importLineHeadword(line);
         if (!headword || held.contains(*headword))
             continue;
-        if (line.size() > limit) {
+        if (tooLong) {
             result.tooLong.append(*headword);
             continue;
         }

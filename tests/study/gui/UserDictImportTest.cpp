@@ -109,7 +109,9 @@ TEST_F(UserDictImport, LongRowsComeInWholeOrAreNamed)
     ASSERT_GT(longLine.size(), 9000U);
     const std::string tooLong = "長過ぎ\tながすぎ\t\t"
         + std::string(static_cast<size_t>(UserDictModel::kMaxLineBytes), 'x') + "\tlost";
-    writeFile(mFolder.file("import.utf8"), longLine + "\n" + tooLong + "\r\n猫\tねこ\n");
+    // The byte order mark of a line too long does not make it fit.
+    writeFile(mFolder.file("import.utf8"),
+        "\xEF\xBB\xBF" + tooLong + "\r\n" + longLine + "\n猫\tねこ\n");
     const UserDictImportResult result
         = importUserDictFile(rows, pathOf(mFolder.file("import.utf8")));
     EXPECT_EQ(result.added, 2);
