@@ -1519,12 +1519,17 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
     <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="379"/>
-        <source>One word is succsesfully imported</source>
+        <source>Lines longer than the user dictionary holds (%1 bytes) are not imported: </source>
+        <translation>ユーザー辞書に収まる長さ（%1 バイト）を超える行は取り込みませんでした: </translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="379"/>
+        <source>One word is successfully imported</source>
         <translation>1 語を取り込みました</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="380"/>
-        <source>%1 words are succsesfully imported</source>
+        <source>%1 words are successfully imported</source>
         <translation>%1 語を取り込みました</translation>
     </message>
     <message>

@@ -1529,12 +1529,17 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
     <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="379"/>
-        <source>One word is succsesfully imported</source>
+        <source>Lines longer than the user dictionary holds (%1 bytes) are not imported: </source>
+        <translation>Строки длиннее, чем вмещает пользовательский словарь (%1 байт), не импортированы: </translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="379"/>
+        <source>One word is successfully imported</source>
         <translation>Импортировано одно слово</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="380"/>
-        <source>%1 words are succsesfully imported</source>
+        <source>%1 words are successfully imported</source>
         <translation>Импортировано слов: %1</translation>
     </message>
     <message>

@@ -11,7 +11,6 @@
 #include "dictset/DictSetLogging.h"
 #include "dictset/InstallAlerts.h"
 #include "dictset/KanjiDictOfSet.h"
-#include "engine/dict/TextFileConversion.h"
 #include "engine/names/DictKinds.h"
 #include "formats/stardict/DictdToStarDict.h"
 #include "formats/stardict/StarDict.h"
@@ -256,13 +255,20 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
                               .fileName()
                               .startsWith(QLatin1String("kanjidic"), Qt::CaseInsensitive);
 
-    if (QFileInfo(source).suffix().compare(QLatin1String("dsl"), Qt::CaseInsensitive) == 0) {
+    const bool dsl
+        = QFileInfo(source).suffix().compare(QLatin1String("dsl"), Qt::CaseInsensitive) == 0;
+    if (dsl)
         destination = destinationInDicts(QFileInfo(source).completeBaseName() + ".dsl8");
-        if (convertTextFile(bytes(source).constData(), Encoding::Unicode,
-                bytes(destination).constData(), Encoding::UTF8)
-                != TextFileConversion::kOK
-            || !QFileInfo::exists(destination))
+    if (dsl || dictKindFromFileName(bytes(destination).constData()) == DictKind::Dsl8) {
+        // A DSL file comes in UTF-16 or UTF-8 with any line ends: it is installed in UTF-8, laid
+        // out for reading, and only when its whole text could be read.
+        std::string error;
+        if (!writeReadableDslFile(
+                bytes(source).toStdString(), bytes(destination).toStdString(), &error)) {
+            qCWarning(lcDictSet) << "Could not install" << source << error.c_str();
+            showInstallFailureAlert(bytes(source).constData(), error.c_str());
             return false;
+        }
         source = destination;
     }
     if (kanjidic)
@@ -300,15 +306,6 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
         }
         if (!copyIntoPlace(source, destination))
             return false;
-    }
-    if (dictKindFromFileName(bytes(destination).constData()) == DictKind::Dsl8) {
-        // Read the same whatever its line ends and blank lines.
-        std::string error;
-        if (!normaliseDslLayoutFile(bytes(destination).toStdString(), &error)) {
-            qCWarning(lcDictSet) << "Could not lay out" << destination << error.c_str();
-            failAlert(destination);
-            return false;
-        }
     }
     dropInstalled(destination);
 

@@ -1,5 +1,6 @@
 // The user dictionary's file: loading, saving and the exported bytes.
 
+#include "study/UserDictFileLines.h"
 #include "study/UserDictModel.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ constexpr char kHeaderLines[] = ";;user dictionary: utf8-encoded tab-delimited t
                                 ";;word TAB transcription TAB speach_part TAB translation TAB "
                                 "comment END_OF_LINE\n";
 constexpr int64_t kFileBufferSize = 16000;
+constexpr size_t kFirstLineBufferSize = 4096;
 constexpr int kNotFound = -43;
 constexpr int kCannotWrite = -3;
 
@@ -58,21 +60,6 @@ QByteArray rowLines(const QList<UserDictRow>& rows)
     return bytes;
 }
 
-// Reads the next line into `buffer`, which grows (up to `limit` bytes) while a line fills it:
-// the line is then read again from its start. Most files' lines are short, and a buffer as
-// large as the longest line a row may make cost a small file's load more than its reading.
-// The bytes stored, as CZFile::ReadLineKeepingNul gives them.
-int64_t readGrowingLine(CZFile& file, std::vector<char>& buffer, size_t limit)
-{
-    for (;;) {
-        const int64_t start = file.Tell();
-        const int64_t length = file.ReadLineKeepingNul(buffer.data(), int64_t(buffer.size()));
-        if (length < int64_t(buffer.size()) - 1 || buffer.size() >= limit || file.Seek(start) != 0)
-            return length;
-        buffer.resize(std::min(buffer.size() * 2, limit));
-    }
-}
-
 bool openForReading(CZFile& file, const QString& path)
 {
     if (path.isEmpty())
@@ -82,6 +69,32 @@ bool openForReading(CZFile& file, const QString& path)
 }
 
 } // namespace
+
+std::optional<UserDictFileLine> readUserDictFileLine(CZFile& file, std::vector<char>& buffer)
+{
+    // One byte more than a line holds tells a longer one.
+    constexpr size_t kLimit = UserDictModel::kMaxLineBytes + 2;
+    // Most files' lines are short, and a buffer as large as the longest line would cost a small
+    // file's load more than its reading: a line that fills the buffer is read again after it grew.
+    if (buffer.size() < kFirstLineBufferSize)
+        buffer.resize(kFirstLineBufferSize);
+    for (;;) {
+        const int64_t start = file.Tell();
+        const int64_t length = file.ReadLineKeepingNul(buffer.data(), int64_t(buffer.size()));
+        if (length < 0)
+            return std::nullopt;
+        if (length == int64_t(buffer.size()) - 1 && buffer.size() < kLimit
+            && file.Seek(start) == 0) {
+            buffer.resize(std::min(buffer.size() * 2, kLimit));
+            continue;
+        }
+        char* const text = buffer.data();
+        char* const end = text + length;
+        const bool hadNul = std::find(text, end, '\0') != end;
+        std::replace(text, end, '\0', ' ');
+        return UserDictFileLine { { text, static_cast<size_t>(length) }, hadNul };
+    }
+}
 
 int UserDictModel::load(const QString& path)
 {
@@ -102,21 +115,13 @@ int UserDictModel::load(const QString& path)
             return kNotFound;
         legacy = true;
     }
-    // One byte more than is kept tells a cut line.
-    constexpr size_t kLineBufferLimit = kMaxLineBytes + 2;
-    std::vector<char> buffer(4096);
-    for (int64_t length; (length = readGrowingLine(file, buffer, kLineBufferLimit)) >= 0;) {
-        char* const line = buffer.data();
-        if (length == 0)
+    std::vector<char> buffer;
+    while (const std::optional<UserDictFileLine> line = readUserDictFileLine(file, buffer)) {
+        std::string_view text = line->text;
+        if (text.empty())
             continue;
-        // A NUL byte is no text: it would end the row for other readers, so it becomes a blank
-        // and the file as it was is kept at the first save.
-        char* const end = line + length;
-        if (std::find(line, end, '\0') != end) {
-            std::replace(line, end, '\0', ' ');
-            mLoadDroppedText = true;
-        }
-        std::string_view text(line, static_cast<size_t>(length));
+        // The file as it was is kept at the first save.
+        mLoadDroppedText = mLoadDroppedText || line->hadNul;
         if (text.size() > static_cast<size_t>(kMaxLineBytes)) {
             // Cut at a character, so that the last field still decodes.
             text = utf8Prefix(text, kMaxLineBytes);

@@ -1,6 +1,7 @@
 #include "dictmanager/install/DictionaryFileInstall.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -193,4 +194,76 @@ TEST_F(DictionaryFileInstall, AnEpwingBookIsCopiedIntoTheEpwingFolderOnce)
     EXPECT_EQ(bridge->messages().last(),
         QStringLiteral("A '%1' dictionary already exist").arg(qpath(book)));
     EXPECT_EQ(center().countDicts(), loaded);
+}
+
+// A DSL file installs and reads the same whatever its encoding, line ends, blank lines and
+// packing: every headword of a card shows the whole card, and the title is the quoted name.
+TEST_F(DictionaryFileInstall, ADslFileReadsTheSameInEveryEncodingAndLayout)
+{
+    const auto text = [](const std::string& end, const std::string& between) {
+        return "#NAME\t\"Yomira DSL\"" + end + "#INDEX_LANGUAGE \"Japanese\"" + end
+            + "#CONTENTS_LANGUAGE \"English\"" + end + between + "犬" + end + "子犬" + end
+            + "\t[m1][trn]dog[/trn][/m]" + end + "\t[m1][ex]the second line[/ex][/m]" + end
+            + between + "猫" + end + "\t[m1][trn]cat[/trn][/m]" + end;
+    };
+    const struct {
+        const char* name;
+        std::string mark;
+        int utf16; // 0 UTF-8, 1 little-endian, 2 big-endian
+    } encodings[] = {
+        { "u16le-bom", "\xFF\xFE", 1 },
+        { "u16le", "", 1 },
+        { "u16be-bom", "\xFE\xFF", 2 },
+        { "u8-bom", "\xEF\xBB\xBF", 0 },
+        { "u8", "", 0 },
+    };
+    const struct {
+        const char* name;
+        std::string end;
+        std::string between;
+    } layouts[] = {
+        { "crlf-blank", "\r\n", "\r\n" },
+        { "crlf", "\r\n", "" },
+        { "lf-blank", "\n", "\n" },
+        { "lf", "\n", "" },
+    };
+    std::optional<std::string> firstInstalled;
+    for (const auto& encoding : encodings) {
+        for (const auto& layout : layouts) {
+            for (const bool packed : { false, true }) {
+                const std::string name
+                    = std::string(encoding.name) + "-" + layout.name + (packed ? "-gz" : "");
+                SCOPED_TRACE(name);
+                const std::string utf8 = text(layout.end, layout.between);
+                writeFile(mDownloads.file(name + ".dsl"),
+                    encoding.mark
+                        + (encoding.utf16 ? utf16Bytes(utf8, encoding.utf16 == 2) : utf8));
+                if (packed)
+                    ASSERT_TRUE(gzipFile(mDownloads.file(name + ".dsl")));
+                bridge->alerts.clear();
+                ASSERT_TRUE(install(mDownloads.file(name + (packed ? ".dsl.gz" : ".dsl"))));
+                const std::string installed = name + ".dsl8";
+                ASSERT_EQ(listed(), std::vector<std::string> { installed });
+                const std::string bytes = readFile(dicts() / installed);
+                if (!firstInstalled)
+                    firstInstalled = bytes;
+                EXPECT_EQ(bytes, *firstInstalled);
+                EXPECT_STREQ(center().getDict(0)->GetTitle(), "Yomira DSL");
+                for (const char* headword : { "犬", "子犬" }) {
+                    CStyleTextHandler output(0x1000, 100);
+                    EXPECT_GT(center().doSearch(QString::fromUtf8(headword), output, nullptr), 0);
+                    const std::string shown(output.GetText());
+                    EXPECT_NE(shown.find("dog"), std::string::npos) << headword << ": " << shown;
+                    EXPECT_NE(shown.find("the second line"), std::string::npos)
+                        << headword << ": " << shown;
+                    EXPECT_EQ(shown.find("cat"), std::string::npos) << headword << ": " << shown;
+                }
+                const QString success = QString::fromStdString(
+                    "'" + installed + "' dictionary is successfully installed");
+                EXPECT_TRUE(waitUntil([&] { return bridge->messages().contains(success); }))
+                    << bridge->messages().join('|').toStdString();
+                center().deleteDictAtIndex(0);
+            }
+        }
+    }
 }

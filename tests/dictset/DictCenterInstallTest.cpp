@@ -110,6 +110,31 @@ TEST_F(CenterTest, InstallingADslFileConvertsItToUtf8AndListsIt)
     EXPECT_EQ(bridge->messages(), QStringList { "'foo.dsl8' dictionary is successfully installed" });
 }
 
+// A DSL file whose text cannot be read installs nothing and says why.
+TEST_F(CenterTest, ADslFileThatCannotBeReadIsRefusedWithTheReason)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        { "cut.dsl", utf16le(QStringLiteral("#NAME \"Cut\"\r\ncat\r\n\tkoshka\r\n")) + "x",
+            "Fail to install 'cut.dsl' dictionary. Its UTF-16 text ends inside a character." },
+        { "latin.dsl8", "#NAME \"Latin\"\n\ncaf\xE9\n\tcoffee\n",
+            "Fail to install 'latin.dsl8' dictionary. Its text is neither UTF-16 nor UTF-8." },
+    };
+    for (const auto& c : cases) {
+        TempDir downloads;
+        bridge->alerts.clear();
+        writeFile(downloads.file(c.name), c.bytes);
+        EXPECT_FALSE(center().installDict(qpath(downloads.file(c.name)), {}, nullptr)) << c.name;
+        EXPECT_TRUE(listed().empty()) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return !bridge->alerts.empty(); })) << c.name;
+        EXPECT_EQ(bridge->messages(), QStringList { c.message });
+    }
+    EXPECT_FALSE(fs::exists(dicts() / "cut.dsl8"));
+}
+
 // DSL files as they come (CR LF, LF or CR line ends, blank lines between the cards or none)
 // read the same once installed: each card's headword is found and shows its own article.
 TEST_F(CenterTest, ADslFileReadsTheSameWhateverItsLineEnds)

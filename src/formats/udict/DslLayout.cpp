@@ -4,9 +4,55 @@
 #include <iterator>
 #include <optional>
 
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
 #include "util/files/ReplacementFile.h"
+#include "util/text/Utf8Validity.h"
 
 namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// Enough of a file for the zero bytes of its first lines.
+constexpr size_t kZeroByteSample = 4096;
+
+enum class DslEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian };
+
+// The encoding of the bytes, whose byte-order mark it removes.
+DslEncoding takeEncoding(std::string_view& bytes)
+{
+    if (bytes.starts_with("\xFF\xFE")) {
+        bytes.remove_prefix(2);
+        return DslEncoding::Utf16LittleEndian;
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
+        bytes.remove_prefix(2);
+        return DslEncoding::Utf16BigEndian;
+    }
+    if (bytes.starts_with(kUtf8Mark)) {
+        bytes.remove_prefix(kUtf8Mark.size());
+        return DslEncoding::Utf8;
+    }
+    // The ASCII of UTF-16 has its zero byte second in little-endian order, first in big-endian.
+    size_t evenZeros = 0;
+    size_t oddZeros = 0;
+    const std::string_view sample = bytes.substr(0, kZeroByteSample);
+    for (size_t at = 0; at < sample.size(); ++at) {
+        if (sample[at] == '\0')
+            ++(at % 2 == 0 ? evenZeros : oddZeros);
+    }
+    if (evenZeros + oddZeros == 0)
+        return DslEncoding::Utf8;
+    return oddZeros >= evenZeros ? DslEncoding::Utf16LittleEndian : DslEncoding::Utf16BigEndian;
+}
+
+std::nullopt_t refused(std::string* error, const char* reason)
+{
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
 
 enum class LineKind { Header, Headword, Article };
 
@@ -51,19 +97,37 @@ std::string normalisedDslLayout(std::string_view text)
     return out;
 }
 
-bool normaliseDslLayoutFile(const std::string& path, std::string* error)
+std::optional<std::string> dslTextInUtf8(std::string_view bytes, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot be read";
+    constexpr const char* kNoText = "Its text is neither UTF-16 nor UTF-8.";
+    const DslEncoding encoding = takeEncoding(bytes);
+    if (encoding == DslEncoding::Utf8) {
+        if (!isWellFormedUtf8(bytes))
+            return refused(error, kNoText);
+        return std::string(bytes);
+    }
+    if (bytes.size() % 2 != 0)
+        return refused(error, "Its UTF-16 text ends inside a character.");
+    QStringDecoder decoder(encoding == DslEncoding::Utf16LittleEndian ? QStringConverter::Utf16LE
+                                                                      : QStringConverter::Utf16BE,
+        QStringConverter::Flag::Stateless);
+    const QString text
+        = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (decoder.hasError())
+        return refused(error, kNoText);
+    return text.toStdString();
+}
+
+bool writeReadableDslFile(
+    const std::string& source, const std::string& destination, std::string* error)
+{
+    std::ifstream in(source, std::ios::binary);
+    const std::string bytes { std::istreambuf_iterator<char>(in),
+        std::istreambuf_iterator<char>() };
+    if (!in.is_open() || in.bad()) {
+        refused(error, "It cannot be read.");
         return false;
     }
-    const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    if (in.bad()) {
-        if (error)
-            *error = "cannot be read";
-        return false;
-    }
-    return replaceFileWith(path, normalisedDslLayout(text), error);
+    const std::optional<std::string> text = dslTextInUtf8(bytes, error);
+    return text && replaceFileWith(destination, normalisedDslLayout(*text), error);
 }

@@ -10,11 +10,23 @@
 //   normalisedDslLayout("#NAME \"x\"\r\ncat\r\n\tkoshka\r\ndog\r\n\tsobaka\r\n")
 //   // -> "#NAME \"x\"\n\ncat\n\tkoshka\n\ndog\n\tsobaka\n"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 std::string normalisedDslLayout(std::string_view text);
 
-// The file at the path laid out so, replaced whole: false, with the reason in error when one
-// is given, and the file as it was, when it cannot be read or replaced.
-bool normaliseDslLayoutFile(const std::string& path, std::string* error);
+// The text of a DSL file's bytes in UTF-8, without a byte-order mark. DSL files come in UTF-16
+// (either byte order) or UTF-8: a byte-order mark tells, else zero bytes tell UTF-16 (the
+// ASCII of its tabs and line ends), else it is UTF-8. Nothing, with the reason in error when
+// one is given, for bytes that are not whole text in that encoding.
+//
+//   dslTextInUtf8(std::string_view("\xFF\xFEc\0a\0t\0", 8), &error)   // -> "cat"
+std::optional<std::string> dslTextInUtf8(std::string_view bytes, std::string* error);
+
+// The DSL file at the source written at the destination (which may be the source) as the
+// dictionary reads it: in UTF-8 and laid out so, replaced whole. False, with the reason in error
+// when one is given, and the destination as it was, when the source cannot be read or decoded
+// or the destination cannot be replaced.
+bool writeReadableDslFile(
+    const std::string& source, const std::string& destination, std::string* error);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -65,6 +67,31 @@ std::string_view toLineEnd(std::string_view text, size_t limit)
 {
     const size_t end = std::min(text.find_first_of("\r\n"), text.size());
     return text.substr(0, std::min(end, limit));
+}
+
+// The name of a DSL header: the text between the quotes of its "#NAME" line (a blank or a TAB
+// after the keyword), or the rest of that line without quotes.
+std::optional<std::string> dslTitle(std::string_view head)
+{
+    constexpr std::string_view kKeyword = "#NAME";
+    constexpr const char* kBlanks = " \t";
+    if (head.starts_with("\xEF\xBB\xBF"))
+        head.remove_prefix(3);
+    while (!head.empty()) {
+        const std::string_view line = toLineEnd(head, head.size());
+        head.remove_prefix(std::min(line.size() + 1, head.size()));
+        if (!line.starts_with(kKeyword) || line.size() == kKeyword.size()
+            || !std::strchr(kBlanks, line[kKeyword.size()]))
+            continue;
+        std::string_view value = line.substr(kKeyword.size());
+        value.remove_prefix(std::min(value.find_first_not_of(kBlanks), value.size()));
+        value.remove_suffix(
+            value.size() - std::min(value.find_last_not_of(kBlanks) + 1, value.size()));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return std::string(value.substr(0, kTitleSize));
+    }
+    return std::nullopt;
 }
 
 int16_t languageOfValueAfter(const char* text, const char* key)
@@ -147,6 +174,8 @@ void UDict::ReadDslHeader()
         if (head->find(key) != std::string::npos)
             *language = languageOfValueAfter(head->c_str(), key);
     }
+    if (const std::optional<std::string> title = dslTitle(*head))
+        SetTitle(title->c_str());
 }
 
 void UDict::ReadSdicHeader()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "japanese/EncodingConversion.h"
+#include "study/UserDictFileLines.h"
 #include "study/UserDictModel.h"
 #include "util/files/CZFile.h"
 #include "util/text/UniChars.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int64_t kImportBufferSize = 16000;
-// Longest import line kept; a longer one is cut at a character.
-constexpr size_t kMaxImportLineBytes = 8191;
 
 bool isBlank(QChar unit)
 {
@@ -89,19 +88,20 @@ std::optional<QString> importLineHeadword(std::string_view line)
     return headword;
 }
 
-int importUserDictFile(UserDictModel& rows, const QString& path)
+UserDictImportResult importUserDictFile(UserDictModel& rows, const QString& path)
 {
+    UserDictImportResult result;
     CZFile file;
     file.SetPath(QFile::encodeName(path).constData());
     if (path.isEmpty() || file.OpenRead(kImportBufferSize) < 0)
-        return 0;
+        return result;
     QSet<QString> held = heldHeadwords(rows);
-    int added = 0;
-    // One byte more than is kept tells a cut line.
-    char buffer[kMaxImportLineBytes + 2];
-    for (int64_t length; (length = file.ReadLine(buffer, sizeof buffer)) >= 0;) {
-        std::string_view line = utf8Prefix(
-            std::string_view(buffer, static_cast<size_t>(length)), kMaxImportLineBytes);
+    std::vector<char> buffer;
+    while (const std::optional<UserDictFileLine> read = readUserDictFileLine(file, buffer)) {
+        // A line too long is read one byte past the limit, maybe inside a character.
+        const size_t limit = static_cast<size_t>(UserDictModel::kMaxLineBytes);
+        const bool tooLong = read->text.size() > limit;
+        std::string_view line = utf8Prefix(read->text, limit);
         if (line.starts_with("\xEF\xBB\xBF"))
             line.remove_prefix(3);
         if (line.empty() || line.starts_with(';'))
@@ -109,16 +109,20 @@ int importUserDictFile(UserDictModel& rows, const QString& path)
         const std::optional<QString> headword = importLineHeadword(line);
         if (!headword || held.contains(*headword))
             continue;
-        const int16_t result = rows.addLine(line);
-        if (result < 0)
+        if (tooLong) {
+            result.tooLong.append(*headword);
+            continue;
+        }
+        const int16_t added = rows.addLine(line);
+        if (added < 0)
             break;
-        if (result > 0) {
-            ++added;
+        if (added > 0) {
+            ++result.added;
             held.insert(*headword);
             held.insert(rows.wordArray().back()[0]);
         }
     }
     file.Close();
     rows.resort();
-    return added;
+    return result;
 }

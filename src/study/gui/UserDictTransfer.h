@@ -6,13 +6,14 @@
 //
 //   clipboard.setText(userDictClipboardText(rows, { 0, 4 }));   // "日本\tにほん\t\tJapan\t\r..."
 //   for (const UserDictRow& row : userDictRowsFromText(text)) ...
-//   const int added = importUserDictFile(rows, u"/home/me/old.utf8"_s);
+//   const UserDictImportResult result = importUserDictFile(rows, u"/home/me/old.utf8"_s);
 
 #include <optional>
 #include <string_view>
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "study/UserDictTextParsers.h"
 
@@ -34,9 +35,16 @@ QList<UserDictRow> userDictRowsFromText(const QString& text);
 //   gives "人々"; "日本" alone gives nothing.
 std::optional<QString> importLineHeadword(std::string_view line);
 
-// Adds the lines of the UTF-8 file that the rows do not hold yet, each through addLine: lines
-// starting with ';' (after a byte order mark) and lines without a headword are skipped; a line
-// is held when some row's word is its headword or has that headword itself (a line without TAB
-// is stored whole as the word). A full list ends the import. The rows are re-sorted; the
-// number added (0 when the file cannot be read).
-int importUserDictFile(UserDictModel& rows, const QString& path);
+struct UserDictImportResult {
+    int added = 0;
+    // The headwords of the lines left out for being longer than a row's line may be.
+    QStringList tooLong;
+};
+
+// Adds the lines of the UTF-8 file that the rows do not hold yet, each whole through addLine:
+// lines starting with ';' (after a byte order mark) and lines without a headword are skipped; a
+// line is held when some row's word is its headword or has that headword itself (a line without
+// TAB is stored whole as the word). A line longer than UserDictModel::kMaxLineBytes is left out
+// and named. A full list ends the import. The rows are re-sorted; nothing is added when the file
+// cannot be read.
+UserDictImportResult importUserDictFile(UserDictModel& rows, const QString& path);

@@ -374,16 +374,23 @@ void UserDictView::importUserDict()
 
 int UserDictView::importFile(const QString& path)
 {
-    const int added = importUserDictFile(mRows, path);
+    const UserDictImportResult result = importUserDictFile(mRows, path);
+    const QString refused = result.tooLong.isEmpty() ? QString()
+                                                     : u'\n'
+            + tr("Lines longer than the user dictionary holds (%1 bytes) are not imported: ")
+                  .arg(UserDictModel::kMaxLineBytes)
+            + result.tooLong.join(QStringLiteral(", "));
+    const int added = result.added;
     if (added == 0) {
-        runAlert({ AlertStyle::Warning, tr("Nothing to import"), { tr("OK") } });
+        runAlert({ AlertStyle::Warning, tr("Nothing to import") + refused, { tr("OK") } });
         return 0;
     }
     rowsChanged();
     broadcastChange();
-    const QString message = added == 1 ? tr("One word is succsesfully imported")
-                                       : tr("%1 words are succsesfully imported").arg(added);
-    if (runAlert({ AlertStyle::Warning, message, { tr("Save UserDict"), tr("Save later") } })
+    const QString message = added == 1 ? tr("One word is successfully imported")
+                                       : tr("%1 words are successfully imported").arg(added);
+    if (runAlert(
+            { AlertStyle::Warning, message + refused, { tr("Save UserDict"), tr("Save later") } })
         == kAlertFirstButton)
         saveDocument();
     return added;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
+using yomira::test::utf16Bytes;
+
 // Whatever the line ends and blank lines, the cards come out one blank line apart with LF.
 TEST(DslLayout, CardsComeOutOneBlankLineApartWithLineFeeds)
 {
@@ -33,4 +37,43 @@ TEST(DslLayout, CardsComeOutOneBlankLineApartWithLineFeeds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(normalisedDslLayout(c.text), c.expected) << c.what;
+}
+
+// The same text reads the same in every encoding a DSL file comes in; a text that is not whole
+// in its encoding is refused with the reason.
+TEST(DslLayout, TheEncodingIsToldByItsMarkOrItsZeroBytes)
+{
+    const std::string text = "#NAME \"犬\"\r\n犬\r\n\t[m1]собака[/m]\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        { "UTF-16LE with its mark", "\xFF\xFE" + utf16Bytes(text, false) },
+        { "UTF-16LE without", utf16Bytes(text, false) },
+        { "UTF-16BE with its mark", "\xFE\xFF" + utf16Bytes(text, true) },
+        { "UTF-16BE without", utf16Bytes(text, true) },
+        { "UTF-8 with its mark", "\xEF\xBB\xBF" + text },
+        { "UTF-8 without", text },
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(dslTextInUtf8(c.bytes, &error), text) << c.what;
+        EXPECT_EQ(error, "") << c.what;
+    }
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    } refused[] = {
+        { "UTF-16 cut inside a character", "\xFF\xFE" + utf16Bytes(text, false) + "x",
+            "Its UTF-16 text ends inside a character." },
+        { "neither", "#NAME \"\xC0\xAF\"\n", "Its text is neither UTF-16 nor UTF-8." },
+    };
+    for (const auto& c : refused) {
+        std::string error;
+        EXPECT_EQ(dslTextInUtf8(c.bytes, &error), std::nullopt) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+    EXPECT_EQ(dslTextInUtf8("", nullptr), "");
 }

@@ -293,6 +293,28 @@ TEST(UDict, SdicHeaderTitleForms)
     }
 }
 
+// A DSL file's title is the text between the quotes of its "#NAME" line, whatever blank
+// follows the keyword.
+TEST(UDict, DslTitleIsTheQuotedName)
+{
+    const struct {
+        const char* content;
+        const char* title;
+    } cases[] = {
+        { "#NAME \"Yomira DSL\"\n\ncat\n\tkoshka\n", "Yomira DSL" },
+        { "#NAME\t\"Yomira DSL\"\n\ncat\n\tkoshka\n", "Yomira DSL" },
+        { "\xEF\xBB\xBF#NAME  \t\"Yomira DSL\"  \n#INDEX_LANGUAGE \"English\"\n\ncat\n\tkoshka\n",
+            "Yomira DSL" },
+        { "#INDEX_LANGUAGE \"English\"\n#NAME \"Second\"\n\ncat\n\tkoshka\n", "Second" },
+        { "#NAME Unquoted words\n\ncat\n\tkoshka\n", "Unquoted words" },
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        const auto dict = makeUDict(folder, "words.dsl8", c.content, DictKind::Dsl8);
+        EXPECT_STREQ(dict->GetTitle(), c.title) << c.content;
+    }
+}
+
 TEST(UDict, UserTextHeader)
 {
     const struct {

@@ -23,7 +23,7 @@ protected:
     int import(const std::string& bytes)
     {
         writeFile(mFolder.file("import.utf8"), bytes);
-        return importUserDictFile(rows, pathOf(mFolder.file("import.utf8")));
+        return importUserDictFile(rows, pathOf(mFolder.file("import.utf8"))).added;
     }
     QStringList words() const { return wordsOf(rows); }
 
@@ -95,9 +95,35 @@ TEST_F(UserDictImport, AddsTheLinesWhoseHeadwordIsNotHeld)
 
 TEST_F(UserDictImport, AnUnreadableFileAddsNothing)
 {
-    EXPECT_EQ(importUserDictFile(rows, pathOf(mFolder.file("missing.utf8"))), 0);
-    EXPECT_EQ(importUserDictFile(rows, QString()), 0);
+    EXPECT_EQ(importUserDictFile(rows, pathOf(mFolder.file("missing.utf8"))).added, 0);
+    EXPECT_EQ(importUserDictFile(rows, QString()).added, 0);
     EXPECT_EQ(rows.count(), 0);
+}
+
+// A long row comes in whole, comment and all, and a save writes it as it came; a line longer
+// than the file holds is left out and named, never cut.
+TEST_F(UserDictImport, LongRowsComeInWholeOrAreNamed)
+{
+    const std::string gloss = u"a long gloss 長い説明 "_s.repeated(400).toStdString() + "end";
+    const std::string longLine = "辞書\tじしょ\tn\t" + gloss + "\tthe comment";
+    ASSERT_GT(longLine.size(), 9000U);
+    const std::string tooLong = "長過ぎ\tながすぎ\t\t"
+        + std::string(static_cast<size_t>(UserDictModel::kMaxLineBytes), 'x') + "\tlost";
+    // The byte order mark of a line too long does not make it fit.
+    writeFile(mFolder.file("import.utf8"),
+        "\xEF\xBB\xBF" + tooLong + "\r\n" + longLine + "\n猫\tねこ\n");
+    const UserDictImportResult result
+        = importUserDictFile(rows, pathOf(mFolder.file("import.utf8")));
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(result.tooLong, QStringList { u"長過ぎ"_s });
+    EXPECT_EQ(words(), (QStringList { u"辞書"_s, u"猫"_s }));
+    const int row = words().indexOf(u"辞書"_s);
+    EXPECT_EQ(rows.getEntryComponentAtIndex(row, 3), QString::fromStdString(gloss));
+    EXPECT_EQ(rows.getEntryComponentAtIndex(row, 4), u"the comment"_s);
+
+    ASSERT_EQ(rows.save(), 2);
+    const std::string saved = yomira::test::readFile(file());
+    EXPECT_NE(saved.find("\n" + longLine + "\n"), std::string::npos);
 }
 
 TEST_F(UserDictImport, AFullListEndsTheImport)
@@ -122,7 +148,7 @@ TEST_F(UserDictEditorImport, ImportingASavedFileAsksToSaveAndASecondImportHasNot
     bridge().answers = { kAlertSecondButton };
     EXPECT_EQ(view().importFile(saved), 12);
     ASSERT_EQ(bridge().alerts.size(), 1u);
-    EXPECT_EQ(bridge().alerts[0].message, u"12 words are succsesfully imported"_s);
+    EXPECT_EQ(bridge().alerts[0].message, u"12 words are successfully imported"_s);
     EXPECT_EQ(bridge().alerts[0].buttons, (QStringList { "Save UserDict", "Save later" }));
     EXPECT_EQ(view().verticalHeader()->count(), 12);
     EXPECT_EQ(panel().wordCountField().text(), u"12 words"_s);
@@ -136,9 +162,26 @@ TEST_F(UserDictEditorImport, ImportingASavedFileAsksToSaveAndASecondImportHasNot
     writeFile(mFolder.file("one.utf8"), "空\tそら\n");
     bridge().answers = { kAlertFirstButton };
     EXPECT_EQ(view().importFile(pathOf(mFolder.file("one.utf8"))), 1);
-    EXPECT_EQ(bridge().alerts.back().message, u"One word is succsesfully imported"_s);
+    EXPECT_EQ(bridge().alerts.back().message, u"One word is successfully imported"_s);
     EXPECT_FALSE(rows.isDirty());
     EXPECT_TRUE(std::filesystem::exists(mFolder.file("empty.utf8")));
+}
+
+// Lines too long for the user dictionary are named, whether other words came in or none did.
+TEST_F(UserDictEditorImport, LinesTooLongAreNamed)
+{
+    const std::string tooLong
+        = "\t\t\t" + std::string(static_cast<size_t>(UserDictModel::kMaxLineBytes), 'x') + "\n";
+    writeFile(mFolder.file("long.utf8"), "長過ぎ" + tooLong + "空\tそら\n");
+    writeFile(mFolder.file("only.utf8"), "余りに" + tooLong);
+    const QString refusal = u"Lines longer than the user dictionary holds (%1 bytes) are not "
+                            "imported: "_s.arg(UserDictModel::kMaxLineBytes);
+    bridge().answers = { kAlertSecondButton };
+    EXPECT_EQ(view().importFile(pathOf(mFolder.file("long.utf8"))), 1);
+    EXPECT_EQ(bridge().alerts.back().message,
+        u"One word is successfully imported\n"_s + refusal + u"長過ぎ"_s);
+    EXPECT_EQ(view().importFile(pathOf(mFolder.file("only.utf8"))), 0);
+    EXPECT_EQ(bridge().alerts.back().message, u"Nothing to import\n"_s + refusal + u"余りに"_s);
 }
 
 class UserDictImportRealData : public UserDictImport { };
