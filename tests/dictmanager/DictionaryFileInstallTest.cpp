@@ -163,6 +163,33 @@ TEST_F(DictionaryFileInstall, PackedFilesInstallAndLeaveNothingBesideTheChosenOn
     })) << "the unpacked copies go once installed";
 }
 
+// Whatever ends an install, what it unpacked goes: a question answered with Cancel, or a file
+// converted into the Dicts folder from an unpacked copy.
+TEST_F(DictionaryFileInstall, EveryWayOutRemovesWhatItUnpacked)
+{
+    const TempDir temporary;
+    const ScopedEnvironmentVariable ownTemporary("TMPDIR", temporary.path().string());
+    writeFile(mDownloads.file("words.dsl"),
+        "\xFF\xFE" + utf16Bytes("#NAME \"Words\"\r\n\r\ncat\r\n\tkoshka\r\n", false));
+    writeFile(mDownloads.file("cyrillic.lst"), "cat\t\xEA\xEE\xF8\xEA\xE0\n");
+    ASSERT_TRUE(gzipFile(mDownloads.file("cyrillic.lst")));
+    const struct {
+        const char* chosen;
+        CFStringEncoding encoding;
+        bool installed;
+    } cases[] = {
+        { "words.dsl", Encoding::DetectAutomatically, false }, // its question cancelled
+        { "cyrillic.lst.gz", Encoding::WindowsCyrillic, true },
+    };
+    for (const auto& c : cases) {
+        bridge->answers = { kAlertSecondButton };
+        EXPECT_EQ(install(mDownloads.file(c.chosen), c.encoding), c.installed) << c.chosen;
+        EXPECT_TRUE(waitUntil([&] { return folderEntryNames(temporary.path()).empty(); }))
+            << c.chosen << " left " << ::testing::PrintToString(folderEntryNames(temporary.path()));
+    }
+    EXPECT_EQ(listed(), std::vector<std::string> { "cyrillic.lst.utf8" });
+}
+
 // Files no installer takes are refused with the reason.
 TEST_F(DictionaryFileInstall, EveryRefusalSaysWhy)
 {
