@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
 #include "ArchiveTools.h"
@@ -127,6 +126,9 @@ TEST_F(DictionaryFileInstall, BrokenAndRefusedFilesInstallNothing)
 TEST_F(DictionaryFileInstall, PackedFilesInstallAndLeaveNothingBesideTheChosenOne)
 {
     const TempDir work;
+    // Unpacked copies go to a temporary folder of this test's own, the only one it looks at.
+    const TempDir temporary;
+    const ScopedEnvironmentVariable ownTemporary("TMPDIR", temporary.path().string());
     for (const char* name : { "stardict-mini", "stardict-two" })
         writeStarDict(work.file(name), name, { { "cat", "koshka" }, { "dog", "sobaka" } });
     ASSERT_TRUE(makeTar(mDownloads.file("stardict-mini.tar.gz"), work.path(), { "stardict-mini" }));
@@ -156,11 +158,8 @@ TEST_F(DictionaryFileInstall, PackedFilesInstallAndLeaveNothingBesideTheChosenOn
             "edict", "edict.gz", "stardict-mini.tar.gz", "stardict-two.tar", "words.dsl" }));
     EXPECT_EQ(readFile(mDownloads.file("edict")), "the user's own file\n");
     EXPECT_EQ(center().countDicts(), 4);
-    EXPECT_TRUE(waitUntil([] {
-        return QDir(QDir::tempPath())
-            .entryList({ QStringLiteral("yomira-unpack-*") }, QDir::Dirs)
-            .isEmpty();
-    })) << "the unpacked copies go once installed";
+    EXPECT_TRUE(waitUntil([&] { return folderEntryNames(temporary.path()).empty(); }))
+        << "the unpacked copies go once installed";
 }
 
 // Whatever ends an install, what it unpacked goes: a question answered with Cancel, or a file
