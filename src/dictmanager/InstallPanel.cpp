@@ -4,6 +4,8 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 
+#include "util/process/UiBridge.h"
+
 InstallableFilesFilter::InstallableFilesFilter(PathTest shows, QObject* parent)
     : QSortFilterProxyModel(parent), mShows(std::move(shows))
 {
@@ -47,8 +49,22 @@ void InstallPanel::showButtonFor(const QString& path)
 void InstallPanel::accept()
 {
     const QStringList chosen = selectedFiles();
-    // A folder opens as the dialog does; a file must be one the owner takes.
-    if (chosen.size() == 1 && QFileInfo(chosen.front()).isFile() && !mIsValid(chosen.front()))
+    // A folder opens as the dialog does; a file must be one the owner takes. The panel stays
+    // for another choice.
+    if (chosen.size() == 1 && QFileInfo(chosen.front()).isFile() && !mIsValid(chosen.front())) {
+        runAlert({ AlertStyle::Warning, refusalMessage(QFileInfo(chosen.front()).fileName()),
+            { tr("OK") } });
         return;
+    }
     QFileDialog::accept();
+}
+
+QString InstallPanel::refusalMessage(const QString& fileName)
+{
+    return tr("\"%1\" is no dictionary file Yomira can install. It takes EDICT-family files "
+              "(edict, enamdict, kanjidic...), tab-separated word lists (.txt), StarDict "
+              "dictionaries (.ifo, .idx, .dict), dictd files (.dict.dz), XDXF (.xdxf) and DSL "
+              "(.dsl) files, EPWING books (their CATALOGS file), and any of these packed as .gz, "
+              ".zip, .bz2, .xz or .tar.")
+        .arg(fileName);
 }

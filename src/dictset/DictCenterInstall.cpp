@@ -322,10 +322,13 @@ bool DictCenter::installDict(const QString& sourcePath, const QString& name, CPr
             closeDownloadStatus(progress);
         });
         successAlert(destination);
-    } else {
-        failAlert(destination);
+        return true;
     }
-    return true;
+    // Set aside as the indexer sets a failed file aside: the folder scan after the install
+    // leaves it alone instead of indexing it again and naming it once more.
+    mOwner->SetAsideFailed(*dict);
+    failAlert(destination);
+    return false;
 }
 
 bool DictCenter::installKanjidic(

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "dictmanager/archive/ZipArchive.h"
+#include "dictset/FakeUiBridge.h"
 #include "documents/DocumentController.h"
 #include "japanese/EncodingTable.h"
 #include "support/TestSupport.h"
@@ -20,6 +21,8 @@ namespace {
 TEST(ZipExtractorService, AZipOpenedAsADocumentUnpacksIntoAFolderOfItsOwn)
 {
     const ZipExtractor::Installed extractor(std::make_shared<const UnzipThreadExtractor>());
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installedBridge(bridge);
     TempDir dir;
     const fs::path book = dir.path() / "book";
     fs::create_directories(book / "notes");
@@ -42,6 +45,11 @@ TEST(ZipExtractorService, AZipOpenedAsADocumentUnpacksIntoAFolderOfItsOwn)
     EXPECT_TRUE(QTest::qWaitFor(unpacked, 30000));
     // The archive itself stays as it was.
     EXPECT_TRUE(fs::exists(archive));
+    // The status line says where the files went.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bridge->statusLines().isEmpty(); }, 30000));
+    EXPECT_EQ(bridge->statusLines(),
+        QStringList { QStringLiteral("\"book.zip\" unpacked into %1")
+                          .arg(QFile::decodeName((dir.path() / "book").c_str())) });
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "ArchiveTools.h"
 #include "DictCenterSupport.h"
 #include "RawTar.h"
+#include "dictmanager/install/DictionaryFileInstall.h"
 #include "dictmanager/install/DownloadInstaller.h"
+#include "formats/stardict/StarDictTestSupport.h"
 #include "support/TestSupport.h"
 #include "util/files/Bzip2Data.h"
 
@@ -244,6 +246,50 @@ TEST_F(ArchiveInstall, PackedDownloadsUnpackApartAndInstall)
     EXPECT_EQ(folderEntryNames(mDownloads.path()),
         (std::vector<std::string> { "edict", "edict.gz", "words.xdxf.gz" }));
     EXPECT_EQ(center().countDicts(), 2);
+}
+
+// A StarDict archive clicked in a page installs as the install command installs the same file:
+// from the EDICT archive's host too, where its "stardict" name is also an EDICT glossary's, and
+// packed with gzip as the repositories serve it.
+TEST_F(ArchiveInstall, ADownloadedStarDictArchiveInstallsAsTheInstallCommandDoes)
+{
+    const char* const names[] = { "stardict-edict-host", "stardict-listing", "stardict-chosen" };
+    for (const char* name : names) {
+        writeStarDict(mWork.file(name), name, { { "cat", "koshka" }, { "dog", "sobaka" } });
+        ASSERT_TRUE(
+            makeTar(mDownloads.file(std::string(name) + ".tar.gz"), mWork.path(), { name }));
+    }
+    DownloadInstaller downloads(center());
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> install;
+    } routes[] = {
+        { names[0],
+            [&](const QString& path) {
+                return downloads.handleDictionary(
+                    QUrl("http://ftp.edrdg.org/pub/Nihongo/stardict-edict-host.tar.gz"), path);
+            } },
+        { names[1],
+            [&](const QString& path) {
+                return downloads.handleDictionary(
+                    QUrl("http://127.0.0.1:8000/stardict/stardict-listing.tar.gz"), path);
+            } },
+        { names[2],
+            [&](const QString& path) {
+                return installDictionaryFile(center(), { path, Encoding::DetectAutomatically, {} });
+            } },
+    };
+    for (const auto& route : routes) {
+        EXPECT_TRUE(route.install(qpath(mDownloads.file(std::string(route.name) + ".tar.gz"))))
+            << route.name;
+        const fs::path ifo = dicts() / "stardict" / route.name / (std::string(route.name) + ".ifo");
+        EXPECT_TRUE(fs::exists(ifo)) << route.name;
+    }
+    EXPECT_EQ(listed(),
+        (std::vector<std::string> {
+            "stardict-edict-host.dict", "stardict-listing.dict", "stardict-chosen.dict" }));
+    EXPECT_EQ(folderEntryNames(dicts()), std::vector<std::string> { "stardict" })
+        << "no dictionary made of the tar itself";
 }
 
 TEST_F(ArchiveInstall, DownloadsAreRecognisedByPageNameAndHost)

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
 #include "ArchiveTools.h"
@@ -128,6 +127,9 @@ TEST_F(DictionaryFileInstall, BrokenAndRefusedFilesInstallNothing)
 TEST_F(DictionaryFileInstall, PackedFilesInstallAndLeaveNothingBesideTheChosenOne)
 {
     const TempDir work;
+    // Unpacked copies go to a temporary folder of this test's own, the only one it looks at.
+    const TempDir temporary;
+    const ScopedEnvironmentVariable ownTemporary("TMPDIR", temporary.path().string());
     for (const char* name : { "stardict-mini", "stardict-two" })
         writeStarDict(work.file(name), name, { { "cat", "koshka" }, { "dog", "sobaka" } });
     ASSERT_TRUE(makeTar(mDownloads.file("stardict-mini.tar.gz"), work.path(), { "stardict-mini" }));
@@ -157,11 +159,35 @@ TEST_F(DictionaryFileInstall, PackedFilesInstallAndLeaveNothingBesideTheChosenOn
             "edict", "edict.gz", "stardict-mini.tar.gz", "stardict-two.tar", "words.dsl" }));
     EXPECT_EQ(readFile(mDownloads.file("edict")), "the user's own file\n");
     EXPECT_EQ(center().countDicts(), 4);
-    EXPECT_TRUE(waitUntil([] {
-        return QDir(QDir::tempPath())
-            .entryList({ QStringLiteral("yomira-unpack-*") }, QDir::Dirs)
-            .isEmpty();
-    })) << "the unpacked copies go once installed";
+    EXPECT_TRUE(waitUntil([&] { return folderEntryNames(temporary.path()).empty(); }))
+        << "the unpacked copies go once installed";
+}
+
+// Whatever ends an install, what it unpacked goes: a question answered with Cancel, or a file
+// converted into the Dicts folder from an unpacked copy.
+TEST_F(DictionaryFileInstall, EveryWayOutRemovesWhatItUnpacked)
+{
+    const TempDir temporary;
+    const ScopedEnvironmentVariable ownTemporary("TMPDIR", temporary.path().string());
+    writeFile(mDownloads.file("words.dsl"),
+        "\xFF\xFE" + utf16Bytes("#NAME \"Words\"\r\n\r\ncat\r\n\tkoshka\r\n", false));
+    writeFile(mDownloads.file("cyrillic.lst"), "cat\t\xEA\xEE\xF8\xEA\xE0\n");
+    ASSERT_TRUE(gzipFile(mDownloads.file("cyrillic.lst")));
+    const struct {
+        const char* chosen;
+        CFStringEncoding encoding;
+        bool installed;
+    } cases[] = {
+        { "words.dsl", Encoding::DetectAutomatically, false }, // its question cancelled
+        { "cyrillic.lst.gz", Encoding::WindowsCyrillic, true },
+    };
+    for (const auto& c : cases) {
+        bridge->answers = { kAlertSecondButton };
+        EXPECT_EQ(install(mDownloads.file(c.chosen), c.encoding), c.installed) << c.chosen;
+        EXPECT_TRUE(waitUntil([&] { return folderEntryNames(temporary.path()).empty(); }))
+            << c.chosen << " left " << ::testing::PrintToString(folderEntryNames(temporary.path()));
+    }
+    EXPECT_EQ(listed(), std::vector<std::string> { "cyrillic.lst.utf8" });
 }
 
 // Files no installer takes are refused with the reason.

@@ -182,3 +182,28 @@ TEST_F(InstallCommand, ThePanelOffersInstallableFilesOnlyAndCancelInstallsNothin
     EXPECT_TRUE(finished.isEmpty());
     EXPECT_FALSE(fs::exists(mDownloads.file("edict")));
 }
+
+// A file of no kind the installers take, typed into the panel, is refused with the kinds they
+// take; the panel stays for another choice.
+TEST_F(InstallCommand, AFileOfNoKnownKindIsRefusedWithTheKindsTaken)
+{
+    YomiraDocument main;
+    main.makeWindowControllers();
+    writeFile(mDownloads.file("mystery.qqq"), "what is this\n");
+    QSignalSpy finished(&main.dictInstallPanel(), &DictInstallPanel::dictionaryInstallFinished);
+    bool stayed = false;
+    runInstallCommand(main, [&](InstallPanel& panel) {
+        panel.setDirectory(qpath(mDownloads.path()));
+        panel.selectFile(qpath(mDownloads.file("mystery.qqq")));
+        panel.accept();
+        stayed = panel.isVisible();
+    });
+    settle();
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(mBridge->alerts.size(), 1U);
+    const QString said = mBridge->messages().front();
+    for (const char* named :
+        { "mystery.qqq", "EDICT", "StarDict", ".xdxf", ".dsl", "EPWING", ".zip" })
+        EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in " << said.toStdString();
+    EXPECT_TRUE(finished.isEmpty());
+}

@@ -11,6 +11,7 @@
 
 #include "DictCenterSupport.h"
 #include "engine/names/DictKinds.h"
+#include "support/MessageCapture.h"
 #include "util/process/CancelToken.h"
 #include "util/process/Progress.h"
 
@@ -233,6 +234,24 @@ TEST_F(CenterTest, CancellingTheCallingJobStopsTheInstall)
     const CancelScope scope(job);
     job.cancel();
     center().installDict(qpath(source), {}, nullptr);
+    EXPECT_TRUE(listed().empty());
+}
+
+// A file whose index fails at its install is named once, by the install's alert: the install
+// answers false and sets the file aside, so the folder scan after it neither indexes it again
+// nor names it in the log once more.
+TEST_F(CenterTest, AnInstallWhoseIndexFailsFailsOnceAndSetsTheFileAside)
+{
+    TempDir downloads;
+    writeFile(downloads.file("edict"), "x\n");
+    const MessageCapture log;
+    EXPECT_FALSE(center().installDict(qpath(downloads.file("edict")), {}, nullptr));
+    EXPECT_TRUE(center().owner().IsSetAside((dicts() / "edict").c_str()));
+    ASSERT_TRUE(waitForRun());
+    settle(std::chrono::milliseconds(2500));
+    EXPECT_EQ(
+        bridge->messages(), QStringList { QStringLiteral("Fail to install 'edict' dictionary.") });
+    EXPECT_EQ(log.lines().filter(QStringLiteral("its index failed")).size(), 1);
     EXPECT_TRUE(listed().empty());
 }
 

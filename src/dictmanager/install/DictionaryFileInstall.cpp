@@ -89,19 +89,22 @@ std::optional<UnpackedCopy> convertedFromUtf16(const QString& path, CFStringEnco
     });
 }
 
-// The file is installed from `path`; a copy made apart goes to the service with it.
-bool installTextDictionary(DictCenter& center, const QString& path, const QString& name,
-    CFStringEncoding encoding, const QString& copyFolder)
+// The file is installed from the copy's path; the copy goes to the service only with the file,
+// so that a question answered with Cancel or a refusal removes it here.
+bool installTextDictionary(
+    DictCenter& center, UnpackedCopy& copy, const QString& name, CFStringEncoding encoding)
 {
+    const QString& path = copy.path();
     const QByteArray nameBytes = bytes(name);
     if (dictKindFromEdictName(nameBytes.constData()) != DictKind::Unknown
         || dictKindFromFileName(nameBytes.constData()) != DictKind::Unknown)
-        return center.canInstallDict(name) && center.installDict(path, name, nullptr, copyFolder);
+        return center.canInstallDict(name)
+            && center.installDict(path, name, nullptr, copy.handOver());
 
     const QString suffix = suffixOfEncoding(encoding);
     if (!suffix.isEmpty()) {
         return center.installDict(
-            path, QFileInfo(withSuffix(path, suffix)).fileName(), nullptr, copyFolder);
+            path, QFileInfo(withSuffix(path, suffix)).fileName(), nullptr, copy.handOver());
     }
     const QString converted
         = QDir(QString::fromStdString(gDictsFolder)).filePath(QFileInfo(path).fileName() + ".utf8");
@@ -222,5 +225,5 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
         return center.installDict(path, {}, nullptr, unpacked->handOver());
     if (suffix == QLatin1String("gz") || suffix == QLatin1String("zip"))
         return DownloadInstaller(center).handleEDICT(path, name, encoding);
-    return installTextDictionary(center, path, name, encoding, unpacked->handOver());
+    return installTextDictionary(center, *unpacked, name, encoding);
 }

@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "dictmanager/install/ArchiveInstall.h"
+#include "dictmanager/install/DictionaryFileInstall.h"
 #include "dictmanager/install/InstallLogging.h"
+#include "dictmanager/install/TarExtraction.h"
 #include "dictmanager/install/TarMember.h"
 #include "dictmanager/install/UnpackedCopy.h"
 #include "dictset/DictCenter.h"
@@ -79,14 +80,17 @@ bool DownloadInstaller::handleDictionary(const QUrl& url, const QString& path)
         return handleXDXF(path);
     if (address.contains(QLatin1String(".dic.dz"), Qt::CaseInsensitive))
         return handleDIC(path, name);
-    if ((isKnownDictionaryFileName(bytes(name).constData())
-            || name.startsWith(QLatin1String("buddhdic"), Qt::CaseInsensitive))
-        && hasHost(url, edictHosts()))
-        return handleEDICT(path, name, Encoding::MacJapanese);
-    if (address.contains(QLatin1String("tar.bz2"), Qt::CaseInsensitive)
-        && address.contains(QLatin1String("star"), Qt::CaseInsensitive))
-        return installStarDictArchive(mDictionaries, path);
-    return false;
+    const bool fromEdictArchive
+        = (isKnownDictionaryFileName(bytes(name).constData())
+              || name.startsWith(QLatin1String("buddhdic"), Qt::CaseInsensitive))
+        && hasHost(url, edictHosts());
+    const bool starDictArchive = address.contains(QLatin1String("star"), Qt::CaseInsensitive)
+        && isTarArchiveName(withoutSuffix(name, ".gz"));
+    if (!fromEdictArchive && !starDictArchive)
+        return false;
+    // The file decides how it installs, as for the install command: an EDICT-family name can
+    // be a StarDict archive's ("stardict-...").
+    return installDictionaryFile(mDictionaries, { path, Encoding::DetectAutomatically, {} });
 }
 
 bool DownloadInstaller::handleXDXF(const QString& givenPath)

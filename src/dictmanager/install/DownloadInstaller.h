@@ -2,7 +2,8 @@
 
 // Recognises the dictionaries that finished downloads bring (XDXF archives, dictd ".dic.dz"
 // files, files of the EDICT family, StarDict archives) and installs them through the dictionary
-// service; the main window's install command uses its EDICT installer too. A download counts
+// service; the files of the EDICT archive and StarDict archives install as the main window's
+// install command installs the file, which uses the EDICT installer here too. A download counts
 // as coming from the EDICT archive or the XDXF repository only when its URL's host is one of
 // the hosts in the settings ("downloads:edictHosts", "downloads:xdxfHosts", plus the host of
 // "MonashURL"). Any thread: questions and alerts run on the main thread.
@@ -23,7 +24,8 @@ public:
     explicit DownloadInstaller(DictCenter& dictionaries) : mDictionaries(dictionaries) { }
 
     // False for a page (".htm", ".html"), while "dict:autoInstall" is off, and for anything no
-    // installer recognises; else the installer's answer.
+    // installer recognises; else the installer's answer. A StarDict archive is one whose
+    // address holds "star" and whose name is a tar's (".tar", ".tar.gz", ".tar.bz2", ".tar.xz").
     bool handleDictionary(const QUrl& url, const QString& path);
     // A ".tar.bz2" XDXF archive (its "dict.xdxf" member extracted into the Dicts folder under
     // its folder's name) or an ".xdxf" file, packed (".xdxf.gz", unpacked apart) or not.
