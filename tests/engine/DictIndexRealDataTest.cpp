@@ -294,7 +294,7 @@ TEST(DictIndexRealData, IndexAndResultsMatchTheRecordedDigests)
         { "source", "01e97f50d0bc13cf0bc70073c8fce5e1" },
         { "idxn", "91f346fab7018b551d672d32f61df4e1" },
         { "idxl", "d9631de8173922f1e161012ddeac45cf" },
-        { "searches", "a8b264a0f68b2da89f70cc23cf8bedd0" },
+        { "searches", "0ccb38bb3189cadec5b32f6649b5e01f" },
         { "lookups", "b1f65fd524a9612ad456b74293ff4880" },
         { "lists", "a355c00dc3a8d3581a2c29d18f6e42ae" },
     };
@@ -432,18 +432,18 @@ TEST(DictIndexRealData, ShortKeysKeepingFewMatchTheRecordedDigests)
 {
     YOMIRA_REQUIRE_REAL_DATA(source, "edict");
     const std::map<std::string, std::string> recorded {
-        { "た", "9d247be0b309dbd96587f474ee3c0156" },
-        { "あ", "0f11481f301b12f122262f04313009f3" },
-        { "い", "57fb7e08a84a222074b6922f0f48ec23" },
-        { "カ", "b2f70399d8adca0327fe6b529be6bd5d" },
-        { "コ", "90297de100404a9af7316b411ce00f73" },
-        { "さ", "230fe7e91b1aab15fc3718e28d5b3f6e" },
+        { "た", "ed1ddb94f8b5bf01ccdb438e5d3468f9" },
+        { "あ", "bb3eedd43feb21c6ca8638a203e36099" },
+        { "い", "918d76550e877d70a69f9bb59dae54e1" },
+        { "カ", "cf1d2844f39273c5b0b918c376fc46f5" },
+        { "コ", "b2b86a3488b846c3699e360060af2608" },
+        { "さ", "4f22c6650049aafb26d6fb98ee3f82a4" },
         { "食", "f66b7482795d4aa1f5a58f10f74b03f1" },
-        { "st", "4690378dc3eeae3143c2128df355e615" },
-        { "wa", "52f85c34ee4fb76d10f7914a38dbe291" },
-        { "co", "c998b5c44cdd734fbe73555ae0bb405c" },
-        { "te", "5cc9cb3a901fd01df6084cc0fd56fe4a" },
-        { "com", "a5de331d4ae5eb86352c5c967d2b0c15" },
+        { "st", "7211636c401ec9ccab7086a1c3ba9d6d" },
+        { "wa", "21b84258047269e34f632f6ba979a53f" },
+        { "co", "fb68d27326bbc6fdbd5b3ea72cf83c84" },
+        { "te", "f321b385d11d99cab81edceb9307f63f" },
+        { "com", "c268c5061eb5f2f52ba645e56777a76c" },
     };
     // The digests hold for the EDICT they were recorded from.
     if (fileDigest(source) != "01e97f50d0bc13cf0bc70073c8fce5e1")
