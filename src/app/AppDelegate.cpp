@@ -299,6 +299,19 @@ void AppDelegate::terminate()
         QCoreApplication::quit();
 }
 
+void AppDelegate::terminateWithoutAsking()
+{
+    QCoreApplication::quit();
+}
+
+void AppDelegate::lastWindowClosed()
+{
+    if (applicationShouldTerminate())
+        QCoreApplication::quit();
+    else
+        reopen();
+}
+
 void AppDelegate::commitData(QSessionManager& manager)
 {
     if (manager.allowsInteraction() && !applicationShouldTerminate())

@@ -76,6 +76,11 @@ public:
     void applicationWillTerminate();
     // Quit: ends the event loop when applicationShouldTerminate agrees.
     void terminate();
+    // A signal's quit: no questions, the caller wants the process gone. What must survive is
+    // saved on the way out.
+    void terminateWithoutAsking();
+    // Closing the last window is a quit like any other: a cancel shows a window again.
+    void lastWindowClosed();
     // The session ends: the same question, a refusal cancels the logout.
     void commitData(QSessionManager& manager);
 
