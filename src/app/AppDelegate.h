@@ -124,7 +124,11 @@ private:
     PluginRequestHandler mPlugin;
     YomiraBusService mBus;
     DelayedSave mHistorySave;
+    // The quit can no longer be cancelled: closes the windows and stops outside requests.
+    void becomeCertain();
+
     bool mTerminationCertain = false;
+    bool mAskingToTerminate = false;
     bool mChecking = false;
 };
 

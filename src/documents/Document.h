@@ -87,6 +87,10 @@ public:
     virtual void saveAs();
     // Reads the document's file again; false when there is none or it cannot be read.
     virtual bool revert();
+    // What the edited mark is about, for a window that shows more than that: the name the
+    // question about unsaved changes gives, and its Save. The document itself by default.
+    virtual QString editedContentName() const { return displayName(); }
+    virtual void saveEditedContent() { save(); }
 
     // --- The main window ---
     // The main window that the views of this document's window talk to (their look-ups, the
