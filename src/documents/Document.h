@@ -67,8 +67,8 @@ public:
     virtual std::optional<QByteArray> dataOfType(const QString& type) const;
     // The types a save may choose, the first the default.
     virtual QStringList writableTypes() const;
-    // The encoding plain text is written in: automatic detection (UTF-8) until a save panel
-    // chooses one.
+    // The encoding plain text is written in: the one the text was read in, automatic
+    // detection (UTF-8) for a new text, until a save panel chooses another.
     CFStringEncoding writeEncoding() const { return mWriteEncoding; }
     void setWriteEncoding(CFStringEncoding encoding) { mWriteEncoding = encoding; }
     // Writes dataOfType(type) to the path atomically; false with a message when it failed.
