@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,18 @@ TEST_F(YomiraDocumentTextTest, ClosingAsksAboutTheTextWhateverPageShows)
         << bridge->messages()[1].toStdString();
     EXPECT_EQ(readFile(folder.file("notes.txt")), "memo more");
     EXPECT_FALSE(main.isDocumentEdited());
+}
+
+// The read-only views of the other pages show what the program made: an article shown after
+// the text was typed leaves the text's edited mark, or quitting would drop the text unasked.
+TEST_F(YomiraDocumentTextTest, AnArticleShownAfterTypingKeepsTheTextEdited)
+{
+    main.setPage(YomiraDocument::kTextPage);
+    QTest::keyClicks(main.textEditorPage().textView(), u"memo"_s);
+    main.setPage(YomiraDocument::kWordPage);
+    const QTextDocument article(u"猫 [ねこ] /cat/"_s);
+    main.wordSearchPage().articleView()->setAttributedString(article);
+    EXPECT_TRUE(main.isDocumentEdited());
 }
 
 TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLatin)
