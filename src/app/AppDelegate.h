@@ -118,15 +118,14 @@ private:
     void openDictionariesPage();
     void showAbout();
     void checkForUpdateNow();
+    // The quit can no longer be cancelled: closes the windows and stops outside requests.
+    void becomeCertain();
 
     AppHooks mHooks;
     MainMenu mMenu;
     PluginRequestHandler mPlugin;
     YomiraBusService mBus;
     DelayedSave mHistorySave;
-    // The quit can no longer be cancelled: closes the windows and stops outside requests.
-    void becomeCertain();
-
     bool mTerminationCertain = false;
     bool mAskingToTerminate = false;
     bool mChecking = false;

@@ -187,6 +187,8 @@ protected:
         AppDelegateTest::SetUp();
         if (IsSkipped())
             return;
+        // A model an earlier test made would keep that test's folder.
+        UserDictModel::discardSharedInstance();
         quitOnLastWindow = qApp->quitOnLastWindowClosed();
         qApp->setQuitOnLastWindowClosed(false);
         QObject::connect(
