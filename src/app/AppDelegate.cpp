@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QSessionManager>
 #include <QWidget>
 
@@ -264,6 +265,10 @@ bool AppDelegate::applicationShouldTerminate()
     profileMark("App::applicationShouldTerminate in", true);
     if (mTerminationCertain)
         return true;
+    // One round of questions at a time: the boxes are windows whose closing is heard too.
+    if (mAskingToTerminate)
+        return false;
+    const QScopedValueRollback asking(mAskingToTerminate, true);
     if (mHooks.documentsMayClose && !mHooks.documentsMayClose())
         return false;
     if (!UserDictModel::sharedInstance()->shouldClose())
@@ -285,18 +290,42 @@ bool AppDelegate::applicationShouldTerminate()
         if (mHooks.pauseDownloads)
             mHooks.pauseDownloads();
     }
-    // Nobody can cancel any more: now the windows close and requests from outside stop.
+    becomeCertain();
+    return true;
+}
+
+void AppDelegate::becomeCertain()
+{
+    // Nobody can cancel any more: now the windows close, changes the answers let go with them,
+    // and requests from outside stop.
     mTerminationCertain = true;
     if (mHooks.windowsWillClose)
         mHooks.windowsWillClose();
     mBus.unregister();
-    return true;
 }
 
 void AppDelegate::terminate()
 {
     if (applicationShouldTerminate())
         QCoreApplication::quit();
+}
+
+void AppDelegate::terminateWithoutAsking()
+{
+    if (!mTerminationCertain)
+        becomeCertain();
+    // Not quit(), which lets each window ask again; this also ends a question that is up.
+    QCoreApplication::exit(0);
+}
+
+void AppDelegate::lastWindowClosed()
+{
+    if (mAskingToTerminate)
+        return;
+    if (applicationShouldTerminate())
+        QCoreApplication::quit();
+    else
+        reopen();
 }
 
 void AppDelegate::commitData(QSessionManager& manager)

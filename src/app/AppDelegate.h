@@ -76,6 +76,11 @@ public:
     void applicationWillTerminate();
     // Quit: ends the event loop when applicationShouldTerminate agrees.
     void terminate();
+    // A signal's quit: no questions, the caller wants the process gone. What must survive is
+    // saved on the way out.
+    void terminateWithoutAsking();
+    // Closing the last window is a quit like any other: a cancel shows a window again.
+    void lastWindowClosed();
     // The session ends: the same question, a refusal cancels the logout.
     void commitData(QSessionManager& manager);
 
@@ -113,6 +118,8 @@ private:
     void openDictionariesPage();
     void showAbout();
     void checkForUpdateNow();
+    // The quit can no longer be cancelled: closes the windows and stops outside requests.
+    void becomeCertain();
 
     AppHooks mHooks;
     MainMenu mMenu;
@@ -120,6 +127,7 @@ private:
     YomiraBusService mBus;
     DelayedSave mHistorySave;
     bool mTerminationCertain = false;
+    bool mAskingToTerminate = false;
     bool mChecking = false;
 };
 

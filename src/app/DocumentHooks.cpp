@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
 
 #include "app/AppDelegate.h"
 #include "app/BrowserCommands.h"
@@ -54,11 +55,12 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
             list << document;
         return list;
     };
-    // Unsaved text is not lost on quitting: each edited window asks, and a Cancel keeps it.
+    // Unsaved text is not lost on quitting: each edited window asks, and nothing closes
+    // before every question is answered, so that a Cancel keeps all.
     hooks.documentsMayClose = [&documents] {
-        for (Document* document : documents.documents()) {
-            DocumentWindow* window = document->window();
-            if (window && window->isWindowModified() && !window->close())
+        for (const QPointer<Document> document : documents.documents()) {
+            DocumentWindow* window = document ? document->window() : nullptr;
+            if (window && !window->askToSaveChanges())
                 return false;
         }
         return true;
@@ -76,13 +78,9 @@ void connectDocuments(AppDelegate& delegate, DocumentController& documents)
         else if (documents.hasType(DocumentTypes::kYomira))
             documents.openNewYomira();
     };
-    // Each window stores what it shows (the main window its page) once quitting is certain.
-    hooks.windowsWillClose = [&documents] {
-        for (Document* document : documents.documents()) {
-            if (qobject_cast<MainWindowDocument*>(document))
-                document->close();
-        }
-    };
+    // Once quitting is certain every window closes without asking again (the changes were
+    // asked about); each stores what it shows, the main window its page.
+    hooks.windowsWillClose = [&documents] { documents.closeAllDocuments(); };
     hooks.openFile = [&documents](const QString& path, CFStringEncoding encoding) {
         documents.openFile(path, encoding);
     };

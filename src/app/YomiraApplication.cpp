@@ -124,12 +124,7 @@ void YomiraApplication::setDelegate(AppDelegate* delegate)
     mDelegate = delegate;
     // Closing the last window is a quit like any other: it may be cancelled.
     setQuitOnLastWindowClosed(false);
-    connect(this, &QGuiApplication::lastWindowClosed, delegate, [delegate] {
-        if (!delegate->applicationShouldTerminate())
-            delegate->reopen();
-        else
-            QCoreApplication::quit();
-    });
+    connect(this, &QGuiApplication::lastWindowClosed, delegate, &AppDelegate::lastWindowClosed);
     connect(this, &QGuiApplication::commitDataRequest, delegate, &AppDelegate::commitData);
     connect(this, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
 
@@ -151,7 +146,6 @@ void YomiraApplication::handleSignal()
     char byte = 0;
     if (::read(gSignalPipe[0], &byte, 1) == 1)
         qCInfo(lcLaunch) << "signal" << int(byte) << "- quitting";
-    // No questions: the caller wants the process gone. What must survive is saved on the
-    // way out.
-    QCoreApplication::quit();
+    if (mDelegate)
+        mDelegate->terminateWithoutAsking();
 }

@@ -67,8 +67,8 @@ public:
     virtual std::optional<QByteArray> dataOfType(const QString& type) const;
     // The types a save may choose, the first the default.
     virtual QStringList writableTypes() const;
-    // The encoding plain text is written in: automatic detection (UTF-8) until a save panel
-    // chooses one.
+    // The encoding plain text is written in: the one the text was read in, automatic
+    // detection (UTF-8) for a new text, until a save panel chooses another.
     CFStringEncoding writeEncoding() const { return mWriteEncoding; }
     void setWriteEncoding(CFStringEncoding encoding) { mWriteEncoding = encoding; }
     // Writes dataOfType(type) to the path atomically; false with a message when it failed.
@@ -87,6 +87,10 @@ public:
     virtual void saveAs();
     // Reads the document's file again; false when there is none or it cannot be read.
     virtual bool revert();
+    // What the edited mark is about, for a window that shows more than that: the name the
+    // question about unsaved changes gives, and its Save. The document itself by default.
+    virtual QString editedContentName() const { return displayName(); }
+    virtual void saveEditedContent() { save(); }
 
     // --- The main window ---
     // The main window that the views of this document's window talk to (their look-ups, the

@@ -9,6 +9,8 @@
 
 namespace {
 const QString kTitlePlaceholder = QStringLiteral("[*]");
+// Of the question's buttons Save, Cancel and Don't Save.
+constexpr int kCancelPosition = 1;
 } // namespace
 
 DocumentWindow::DocumentWindow(QWidget* parent)
@@ -89,18 +91,20 @@ void DocumentWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-bool DocumentWindow::shouldClose()
+bool DocumentWindow::askToSaveChanges()
 {
-    if (!mDocument || !isWindowModified())
+    // The document may go while the question is up (the program ends under it).
+    const QPointer<Document> document = mDocument;
+    if (!document || !isWindowModified())
         return true;
     const int answer = runAlert({ AlertStyle::Warning,
         tr("Do you want to save the changes you made in the document \"%1\"?")
-            .arg(mDocument->displayName()),
-        { tr("Save"), tr("Cancel"), tr("Don't Save") } });
-    if (answer == kAlertSecondButton)
+            .arg(document->editedContentName()),
+        { tr("Save"), tr("Cancel"), tr("Don't Save") }, kCancelPosition });
+    if (answer == kAlertSecondButton || !document)
         return false;
     if (answer == kAlertFirstButton) {
-        mDocument->save();
+        document->saveEditedContent();
         return !isWindowModified();
     }
     return true;
@@ -108,7 +112,7 @@ bool DocumentWindow::shouldClose()
 
 void DocumentWindow::closeEvent(QCloseEvent* event)
 {
-    if (!shouldClose()) {
+    if (!askToSaveChanges()) {
         event->ignore();
         return;
     }

@@ -43,6 +43,11 @@ public:
     QAction* saveAction() const { return mSaveAction; }
     QAction* saveAsAction() const { return mSaveAsAction; }
 
+    // While the window is edited, asks whether to save the document's changes: Save saves
+    // them, Don't Save leaves them to be dropped when the window closes. False for Cancel
+    // (Escape) and for a save that did not happen; nothing is closed either way.
+    bool askToSaveChanges();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -50,8 +55,6 @@ protected:
 
 private:
     void storeFrame() const;
-    // False when the user cancels closing a window with unsaved changes.
-    bool shouldClose();
 
     QPointer<Document> mDocument;
     QString mAutosaveName;

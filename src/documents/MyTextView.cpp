@@ -51,8 +51,10 @@ MyTextView::~MyTextView() = default;
 
 void MyTextView::markEdited()
 {
-    if (QWidget* owner = window())
-        owner->setWindowModified(!isReadOnly());
+    // A read-only view shows what the program made, no change of the user's; clearing the mark
+    // here would drop the edits of the window's editable view (the main window's text) unasked.
+    if (QWidget* owner = window(); owner && !isReadOnly())
+        owner->setWindowModified(true);
 }
 
 void MyTextView::selectRange(TextRange range)

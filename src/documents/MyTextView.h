@@ -46,7 +46,8 @@ public:
     ~MyTextView() override;
 
     // --- Text setters; each keeps the read-only state ---
-    // Replaces the whole text; the window's edited mark becomes whether the view is editable.
+    // Replaces the whole text; an editable view sets the window's edited mark, a read-only one
+    // leaves it.
     bool setAttributedString(const QTextDocument& text);
     // False for null; else appends and sets the edited mark as above.
     bool appendAttributedString(const QTextDocument* text);
@@ -139,7 +140,7 @@ private:
     // Renders the main window's entry again after a display switch.
     void reloadMainWindowText() const;
     void showConverted(const QTextDocument& text, bool replaceAll);
-    // The selection at the start, shown; the window's edited mark follows the view.
+    // The selection at the start, shown; an editable view marks the window edited.
     void showFromStart();
     void selectRange(TextRange range);
     // The cursor over a viewport point: its children's (the handwriting pad's) or the text's.

@@ -85,13 +85,28 @@ CFStringEncoding firstEncodingForFile(const QString& path)
     return encoding;
 }
 
+// UTF-16 is written with its byte-order mark: without one, the reading here tells Japanese
+// text in it from a byte encoding only by chance.
+QByteArray byteOrderMark(CFStringEncoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Unicode:
+    case Encoding::UTF16LE:
+        return QByteArrayLiteral("\xFF\xFE");
+    case Encoding::UTF16BE:
+        return QByteArrayLiteral("\xFE\xFF");
+    default:
+        return {};
+    }
+}
+
 // The text in the chosen encoding when it holds every character, else in UTF-8, which holds
 // any text (so the longer list of fallbacks that follows it could never apply).
 QByteArray encodePlainText(const QString& text, CFStringEncoding chosen)
 {
     if (chosen != Encoding::DetectAutomatically) {
         if (std::optional<QByteArray> bytes = encodeCompletely(text, chosen))
-            return *bytes;
+            return byteOrderMark(chosen) + *bytes;
         qCInfo(lcTextPane) << "the text does not fit" << ianaNameOfEncoding(chosen)
                            << "and is written as UTF-8";
     }
@@ -177,9 +192,14 @@ bool TextPane::readPlainText(const QByteArray& data, QString* error)
                 QT_TRANSLATE_NOOP("TextDocument", "A text document is read from a file.")));
         return false;
     }
-    std::optional<QString> text = decodeSelfEvidentUnicode(data);
-    if (!text)
-        text = stringFromDataTryingEncodings(data, firstEncodingForFile(path));
+    CFStringEncoding readIn = Encoding::DetectAutomatically;
+    std::optional<QString> text;
+    if (std::optional<SelfEvidentUnicode> unicode = decodeSelfEvidentUnicode(data)) {
+        text = std::move(unicode->text);
+        readIn = unicode->encoding;
+    } else {
+        text = stringFromDataTryingEncodings(data, firstEncodingForFile(path), &readIn);
+    }
     if (!text) {
         setError(error,
             textDocumentText(
@@ -188,6 +208,8 @@ bool TextPane::readPlainText(const QByteArray& data, QString* error)
     }
     mFileContents = std::make_unique<QTextDocument>();
     mFileContents->setPlainText(*text);
+    // Saved back as it came, until the user chooses another encoding.
+    mDocument.setWriteEncoding(readIn);
     return true;
 }
 

@@ -45,15 +45,29 @@ bool holdsOnlyText(const QString& text)
     return true;
 }
 
+CFStringEncoding encodingValue(QStringConverter::Encoding form)
+{
+    switch (form) {
+    case QStringConverter::Utf8:
+        return Encoding::UTF8;
+    case QStringConverter::Utf16LE:
+        return Encoding::UTF16LE;
+    case QStringConverter::Utf16BE:
+        return Encoding::UTF16BE;
+    default:
+        return Encoding::DetectAutomatically;
+    }
+}
+
 } // namespace
 
-std::optional<QString> decodeSelfEvidentUnicode(const QByteArray& bytes)
+std::optional<SelfEvidentUnicode> decodeSelfEvidentUnicode(const QByteArray& bytes)
 {
     if (const std::optional<QStringConverter::Encoding> marked
         = QStringConverter::encodingForData(bytes)) {
         // The mark decides: a stray last byte shows as a replacement character.
         QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
-        return QString(decoder.decode(bytes));
+        return SelfEvidentUnicode { decoder.decode(bytes), encodingValue(*marked) };
     }
     const std::optional<QStringConverter::Encoding> order = utf16OrderOfZeroBytes(bytes);
     if (!order)
@@ -62,5 +76,5 @@ std::optional<QString> decodeSelfEvidentUnicode(const QByteArray& bytes)
     QString text = decoder.decode(bytes);
     if (decoder.hasError() || !holdsOnlyText(text))
         return std::nullopt;
-    return text;
+    return SelfEvidentUnicode { std::move(text), encodingValue(*order) };
 }

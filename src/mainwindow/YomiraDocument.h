@@ -235,6 +235,10 @@ public:
     // The user-dictionary page saves the user dictionary's own file; any other page as the
     // document does.
     void save() override;
+    // The window's edited mark is the text page's alone, whichever page shows: the question
+    // about it names the text, and its Save writes the text.
+    QString editedContentName() const override { return mTextEditorPage.name(); }
+    void saveEditedContent() override;
     // --- Toolbar of pages (YomiraDocumentToolbar.cpp) ---
     // Installed while "common:useTabView " is not 0, in place of the tab bar; null otherwise.
     PagesToolbar* pagesToolbar() const { return mPagesToolbar; }

@@ -17,6 +17,15 @@ void YomiraDocument::save()
         Document::save();
 }
 
+void YomiraDocument::saveEditedContent()
+{
+    // Saving follows the page shown: the text shows while it is saved (its Save As panel too).
+    const int shown = page();
+    setPage(kTextPage);
+    save();
+    setPage(shown);
+}
+
 // --- The word list ---
 
 bool YomiraDocument::stringToWordList(const QString& line)

@@ -117,9 +117,10 @@ bool UserDictModel::shouldClose()
     // An emptied list is a change as well: its file still holds the rows.
     if (!mDirty)
         return true;
+    constexpr int kCancelPosition = 1;
     const int answer = ::runAlert(
         { AlertStyle::Warning, tr("User dictionary was modified. Do you want to save it?"),
-            { tr("Save"), tr("Cancel"), tr("Don't Save") } });
+            { tr("Save"), tr("Cancel"), tr("Don't Save") }, kCancelPosition });
     if (answer == kAlertSecondButton)
         return false;
     // Closing after a failed save would lose the rows.

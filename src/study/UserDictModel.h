@@ -76,7 +76,8 @@ public:
     QByteArray UTF8Data() const;
     bool isDirty() const { return mDirty; }
     // Whether the window or application may close: a dirty list (an emptied one too) asks
-    // "Save", "Cancel" or "Don't Save"; false for Cancel (and for a save that failed).
+    // "Save", "Cancel" or "Don't Save"; false for Cancel (Escape, too) and for a save that
+    // failed.
     bool shouldClose();
     QString pathToDict() const override;
 

@@ -1,9 +1,14 @@
 #include "app/AppDelegate.h"
 
+#include <filesystem>
+#include <functional>
+
 #include <QAction>
 #include <QDBusConnectionInterface>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +23,15 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
-#include "support/PrivateSessionBus.h"
 #include "gui/core/GuiTestSupport.h"
+#include "study/UserDictModel.h"
+#include "support/EngineTestSupport.h"
+#include "support/PrivateSessionBus.h"
+#include "support/TestSupport.h"
+#include "util/files/DataFolder.h"
+
+using namespace Qt::StringLiterals;
+using yomira::test::ScopedGlobal;
 
 namespace {
 
@@ -144,6 +156,131 @@ TEST_F(AppDelegateTest, QuittingAsksAboutUnsavedTextAndACancelKeepsTheWindow)
     EXPECT_TRUE(delegate.applicationShouldTerminate());
     EXPECT_FALSE(documents.documents().contains(text));
     settle();
+}
+
+namespace {
+
+// The program's alert box is a window of its own: once the document windows are gone, its
+// closing is the last window's and the application hears it. The first boxes close so; the
+// rest are answered without a window, which bounds the questions a loop could ask.
+class ClosingBoxBridge : public FakeUiBridge {
+public:
+    int runAlert(const AlertRequest& alert) const override
+    {
+        const int answer = FakeUiBridge::runAlert(alert);
+        if (alerts.size() <= kBoxesThatClose) {
+            QWidget box;
+            box.show();
+            box.close();
+        }
+        return answer;
+    }
+    static constexpr size_t kBoxesThatClose = 8;
+};
+
+// An edited text window and an unsaved user dictionary, quit from inside the event loop as
+// the program runs (the Quit command, or a signal), the delegate wired as the program's.
+class QuitWithChangesTest : public AppDelegateTest {
+protected:
+    void SetUp() override
+    {
+        AppDelegateTest::SetUp();
+        if (IsSkipped())
+            return;
+        // A model an earlier test made would keep that test's folder.
+        UserDictModel::discardSharedInstance();
+        quitOnLastWindow = qApp->quitOnLastWindowClosed();
+        qApp->setQuitOnLastWindowClosed(false);
+        QObject::connect(
+            qApp, &QGuiApplication::lastWindowClosed, &delegate, &AppDelegate::lastWindowClosed);
+        connectDocuments(delegate, documents);
+        delegate.hooks().openUntitled();
+        ASSERT_FALSE(documents.documents().isEmpty());
+        text = documents.documents().back();
+        text->window()->setWindowModified(true);
+        ASSERT_TRUE(userDict()->addNewWord());
+    }
+    void TearDown() override
+    {
+        QObject::disconnect(qApp, &QGuiApplication::lastWindowClosed, &delegate, nullptr);
+        qApp->setQuitOnLastWindowClosed(quitOnLastWindow);
+        documents.closeAllDocuments();
+        UserDictModel::discardSharedInstance();
+        AppDelegateTest::TearDown();
+    }
+
+    static std::shared_ptr<UserDictModel> userDict() { return UserDictModel::sharedInstance(); }
+    // Runs the event loop for the quit: 0 when the quit ended it, 1 when the quit was
+    // refused (the loop is ended then), 2 when it hung.
+    static int runQuit(const std::function<void()>& quit, bool refused = false)
+    {
+        QTimer hung;
+        hung.setSingleShot(true);
+        QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        hung.start(30000);
+        QTimer::singleShot(0, [&quit, refused] {
+            quit();
+            if (refused)
+                QCoreApplication::exit(1);
+        });
+        return qApp->exec();
+    }
+    QStringList questions() const { return closingBridge->messages(); }
+
+    std::shared_ptr<ClosingBoxBridge> closingBridge = std::make_shared<ClosingBoxBridge>();
+    UiBridge::Installed closingInstalled { closingBridge };
+    yomira::test::TempDir userDictFolder;
+    ScopedGlobal<std::string> userDictPath { gUserDictFolder,
+        userDictFolder.path().string() + "/" };
+    DocumentController& documents = DocumentController::shared();
+    QPointer<Document> text;
+    bool quitOnLastWindow = true;
+};
+
+const QString kTextQuestion = u"Do you want to save the changes you made in the document"_s;
+const QString kUserDictQuestion = u"User dictionary was modified. Do you want to save it?"_s;
+
+} // namespace
+
+// One question for each edited document, in turn; nothing is dropped until every question is
+// answered, so a Cancel at the last keeps the text that the first answer let go.
+TEST_F(QuitWithChangesTest, QuitAsksOnceForEachEditedDocumentAndACancelDropsNothing)
+{
+    closingBridge->answers = { kAlertThirdButton, kAlertSecondButton }; // Don't Save, Cancel
+    EXPECT_EQ(runQuit([this] { delegate.terminate(); }, true), 1);
+    ASSERT_EQ(questions().size(), 2) << questions().join(u'\n').toStdString();
+    EXPECT_TRUE(questions()[0].startsWith(kTextQuestion));
+    EXPECT_TRUE(questions()[0].contains(u"\"Untitled\""));
+    EXPECT_EQ(questions()[1], kUserDictQuestion);
+    for (const AlertRequest& question : closingBridge->alerts)
+        EXPECT_EQ(question.escapeButton, 1) << "Escape is Cancel";
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(documents.documents().contains(text.data()));
+    EXPECT_TRUE(text->window()->isVisible());
+    EXPECT_TRUE(text->isDocumentEdited());
+    EXPECT_TRUE(userDict()->isDirty());
+    EXPECT_TRUE(listening());
+
+    closingBridge->answers = { kAlertThirdButton, kAlertFirstButton }; // Don't Save, Save
+    EXPECT_EQ(runQuit([this] { delegate.terminate(); }), 0);
+    EXPECT_EQ(questions().size(), 4) << questions().join(u'\n').toStdString();
+    EXPECT_FALSE(userDict()->isDirty());
+    EXPECT_NE(yomira::test::readFile(userDictFolder.file("UserDict.utf8")).find("word 1"),
+        std::string::npos);
+    EXPECT_FALSE(text && documents.documents().contains(text.data()));
+    EXPECT_FALSE(listening());
+}
+
+// A signal ends the program without a question, leaving the files as they were.
+TEST_F(QuitWithChangesTest, ASignalQuitsWithoutAQuestion)
+{
+    // Answers that let a question go on, should one be asked.
+    closingBridge->answers = { kAlertThirdButton, kAlertThirdButton, kAlertThirdButton };
+    EXPECT_EQ(runQuit([this] { delegate.terminateWithoutAsking(); }), 0);
+    EXPECT_EQ(questions(), QStringList());
+    EXPECT_FALSE(text && documents.documents().contains(text.data()));
+    EXPECT_FALSE(std::filesystem::exists(userDictFolder.file("UserDict.utf8")));
+    EXPECT_FALSE(listening());
 }
 
 TEST_F(AppDelegateTest, TheFindCommandsDriveTheFrontBrowsersFindBar)

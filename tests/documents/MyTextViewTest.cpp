@@ -83,18 +83,19 @@ QAction* actionTitled(const QMenu& menu, const QString& title)
     return nullptr;
 }
 
+// A read-only view leaves the window's mark as it was: the window's editable view set it.
 TEST(MyTextView, SettersKeepTheEditableStateAndMarkTheWindowOnlyWhenEditable)
 {
     for (const bool readOnly : { true, false }) {
         ViewFixture fixture;
         MyTextView& view = fixture.view;
         view.setReadOnly(readOnly);
-        view.setWindowModified(readOnly); // the opposite of what should follow
+        view.setWindowModified(readOnly); // set by another view of the window, or not yet
         QTextDocument text(u"新しい本文"_s);
         EXPECT_TRUE(view.setAttributedString(text));
         EXPECT_EQ(view.toPlainText(), u"新しい本文"_s);
         EXPECT_EQ(view.isReadOnly(), readOnly);
-        EXPECT_EQ(view.isWindowModified(), !readOnly) << "read-only " << readOnly;
+        EXPECT_TRUE(view.isWindowModified()) << "read-only " << readOnly;
 
         view.setWindowModified(false);
         EXPECT_FALSE(view.appendAttributedString(nullptr));

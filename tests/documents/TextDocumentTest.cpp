@@ -163,6 +163,55 @@ TEST(TextDocumentWriting, TextSavedAsUnicodeReopensTheSame)
     EXPECT_EQ(reopened->textView()->toPlainText(), text);
 }
 
+// A plain Save writes the file in the encoding it was read in, and Save As offers that encoding;
+// UTF-16 keeps its byte order and is written with its mark, which tells it when read again.
+TEST(TextDocumentWriting, TextIsSavedInTheEncodingItWasReadIn)
+{
+    const TextEnvironment environment;
+    const QString old = u"私は猫 cat\n"_s;
+    const QString edited = u"新しい日本語 dog\n"_s;
+    const struct {
+        std::string name;
+        std::string bytes;
+        CFStringEncoding opened;
+        CFStringEncoding readIn;
+        std::string saved;
+    } cases[] = {
+        { "le-mark.txt", utf16(old, QStringConverter::Utf16LE, true),
+            Encoding::DetectAutomatically, Encoding::UTF16LE,
+            utf16(edited, QStringConverter::Utf16LE, true) },
+        { "be-mark.txt", utf16(old, QStringConverter::Utf16BE, true), Encoding::ShiftJIS,
+            Encoding::UTF16BE, utf16(edited, QStringConverter::Utf16BE, true) },
+        { "le.txt", utf16(old, QStringConverter::Utf16LE, false), Encoding::DetectAutomatically,
+            Encoding::UTF16LE, utf16(edited, QStringConverter::Utf16LE, true) },
+        { "sjis.txt", sjis("私は猫 cat\n"), Encoding::ShiftJIS, Encoding::ShiftJIS,
+            sjis("新しい日本語 dog\n") },
+        { "utf8.txt", old.toStdString(), Encoding::DetectAutomatically, Encoding::UTF8,
+            edited.toStdString() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextDocument* document = environment.open(environment.write(c.name, c.bytes), c.opened);
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->textView()->toPlainText(), old);
+        int64_t offered = -1;
+        QTimer::singleShot(0, [&offered] {
+            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!panel)
+                return;
+            offered = savePanelEncodingList(*panel)->currentData().toLongLong();
+            panel->reject();
+        });
+        document->saveAs();
+        EXPECT_EQ(offered, int64_t(c.readIn));
+
+        document->loadString(edited);
+        document->save();
+        EXPECT_EQ(readFile(environment.dir.file(c.name)), c.saved);
+        document->close();
+    }
+}
+
 TEST(TextDocumentReading, TextWithoutAFileAndUnreadableHtmlAreRefused)
 {
     const TextEnvironment environment;

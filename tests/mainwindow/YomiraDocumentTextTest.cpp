@@ -13,12 +13,14 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include "RecordedWordListSteps.h"
 #include "browser/BrowserProfile.h"
 #include "browser/SearchField.h"
+#include "dictset/FakeUiBridge.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "documents/ExtTextView.h"
@@ -156,6 +158,54 @@ TEST_F(YomiraDocumentTextTest, EachPageSavesWhatItShowsAndOnlyTheTextPageKeepsTh
     main.setPage(YomiraDocument::kWordPage);
     EXPECT_EQ(main.fileURL(), QUrl()) << "no other page saves into the text's file";
     EXPECT_EQ(main.filePath(), notes);
+}
+
+// The window's edited mark is the text's: closing while another page shows asks about the
+// text by its name, and Save writes the text, not what that page shows.
+TEST_F(YomiraDocumentTextTest, ClosingAsksAboutTheTextWhateverPageShows)
+{
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    MyTextView& editor = *main.textEditorPage().textView();
+    main.setPage(YomiraDocument::kTextPage);
+    QTest::keyClicks(&editor, u"memo"_s);
+    ASSERT_TRUE(main.isDocumentEdited());
+
+    main.setPage(YomiraDocument::kUserDictPage);
+    bridge->answers = { kAlertSecondButton }; // Cancel
+    EXPECT_FALSE(main.window()->close());
+    ASSERT_EQ(bridge->messages().size(), 1);
+    EXPECT_TRUE(bridge->messages()[0].contains(u"\"Untitled\""))
+        << bridge->messages()[0].toStdString();
+    EXPECT_EQ(main.page(), YomiraDocument::kUserDictPage);
+    EXPECT_TRUE(main.isDocumentEdited());
+
+    const TempDir folder;
+    const QString notes = QString::fromStdString(folder.file("notes.txt").string());
+    main.setPage(YomiraDocument::kTextPage);
+    main.saveToFile(notes, DocumentTypes::kUtf8, Document::SaveOperation::SaveAs);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, u" more"_s);
+    main.setPage(YomiraDocument::kWordPage);
+    bridge->answers = { kAlertFirstButton }; // Save
+    EXPECT_TRUE(main.window()->close());
+    ASSERT_EQ(bridge->messages().size(), 2);
+    EXPECT_TRUE(bridge->messages()[1].contains(u"\"notes.txt\""))
+        << bridge->messages()[1].toStdString();
+    EXPECT_EQ(readFile(folder.file("notes.txt")), "memo more");
+    EXPECT_FALSE(main.isDocumentEdited());
+}
+
+// The read-only views of the other pages show what the program made: an article shown after
+// the text was typed leaves the text's edited mark, or quitting would drop the text unasked.
+TEST_F(YomiraDocumentTextTest, AnArticleShownAfterTypingKeepsTheTextEdited)
+{
+    main.setPage(YomiraDocument::kTextPage);
+    QTest::keyClicks(main.textEditorPage().textView(), u"memo"_s);
+    main.setPage(YomiraDocument::kWordPage);
+    const QTextDocument article(u"猫 [ねこ] /cat/"_s);
+    main.wordSearchPage().articleView()->setAttributedString(article);
+    EXPECT_TRUE(main.isDocumentEdited());
 }
 
 TEST_F(YomiraDocumentTextTest, ASelectionIsTransliteratedInPlaceWhenItIsKanaOrLatin)

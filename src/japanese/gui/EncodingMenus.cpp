@@ -114,7 +114,7 @@ std::optional<CFStringEncoding> encodingFromIANAName(const QString& name)
 }
 
 std::optional<QString> stringFromDataTryingEncodings(
-    const QByteArray& data, CFStringEncoding encoding)
+    const QByteArray& data, CFStringEncoding encoding, CFStringEncoding* decodedIn)
 {
     int64_t first = encoding;
     if (encoding == Encoding::Undetermined) {
@@ -132,8 +132,11 @@ std::optional<QString> stringFromDataTryingEncodings(
         if (trial < 0 || trial == Encoding::DetectAutomatically || (i > 0 && trial == first))
             continue;
         if (auto string = createCFStringFromBytes(
-                data.constData(), data.size(), static_cast<CFStringEncoding>(trial)))
+                data.constData(), data.size(), static_cast<CFStringEncoding>(trial))) {
+            if (decodedIn)
+                *decodedIn = static_cast<CFStringEncoding>(trial);
             return string;
+        }
     }
     return std::nullopt;
 }

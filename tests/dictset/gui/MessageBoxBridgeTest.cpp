@@ -8,11 +8,14 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "dictset/InstallAlerts.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -68,6 +71,30 @@ TEST(MessageBoxBridge, AnAlertRaisedOnAWorkerIsAnsweredOnTheMainThread)
     EXPECT_EQ(answer, kAlertSecondButton);
     EXPECT_EQ(shown, "'enamdict' dictionary is already installed.\nDo you want to replace it?");
     EXPECT_EQ(buttons, 2);
+}
+
+// Save, Cancel, Don't Save: Escape must not let the changes go.
+TEST(MessageBoxBridge, EscapeAnswersTheButtonTheAlertNames)
+{
+    const UiBridge::Installed installed(std::make_shared<MessageBoxBridge>());
+    int escapes = 0;
+    QTimer keys;
+    QObject::connect(&keys, &QTimer::timeout, [&escapes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // A box that Escape left open is closed by its last button, which fails the test.
+        if (escapes++ > 0) {
+            box->buttons().constLast()->click();
+            return;
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    keys.start(20);
+    const int answer = runAlert({ AlertStyle::Warning, u"Do you want to save it?"_s,
+        { u"Save"_s, u"Cancel"_s, u"Don't Save"_s }, 1 });
+    EXPECT_EQ(answer, kAlertSecondButton);
+    EXPECT_EQ(escapes, 1);
 }
 
 TEST(MessageBoxBridge, TheCopyErrorPanelGoesOnOnlyWithContinue)
