@@ -457,7 +457,7 @@ QWidget* PreferencesPanel::makeSearchTab()
         addPopUp(tab,
             { text(QT_TRANSLATE_NOOP("Yomira", "Kanji")),
                 text(QT_TRANSLATE_NOOP("Yomira", "Words")),
-                text(QT_TRANSLATE_NOOP("Yomira", "Text")) },
+                text(QT_TRANSLATE_NOOP("Yomira", "Last page shown")) },
             QStringLiteral("common:startPage"), 2));
     auto* drawerSize = addPopUp(tab, { QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
         QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18") },

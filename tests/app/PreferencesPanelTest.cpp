@@ -310,6 +310,21 @@ TEST_F(PreferencesPanelTest, ThePagesChoiceNamedTabsKeepsTheTabBar)
     }
 }
 
+// The main window opens on the kanji page, the word page or the page shown when it closed:
+// the third choice says so rather than naming the text page.
+TEST_F(PreferencesPanelTest, TheStartPageChoicesNameThePageOpened)
+{
+    PreferencesPanel panel;
+    QComboBox* startPage = popUpOffering(panel, u"Words"_s);
+    ASSERT_NE(startPage, nullptr);
+    QStringList items;
+    for (int index = 0; index < startPage->count(); ++index)
+        items.append(startPage->itemText(index));
+    EXPECT_EQ(items, (QStringList { u"Kanji"_s, u"Words"_s, u"Last page shown"_s }));
+    emit startPage->activated(2);
+    EXPECT_EQ(defaultsIntegerForKey(u"common:startPage"_s), 2);
+}
+
 TEST_F(PreferencesPanelTest, CookieSheetListsAndRemovesTheBrowsersCookies)
 {
     PreferencesPanel panel;
