@@ -144,6 +144,7 @@ const Item kKanjiItems[] = {
     tagged(QT_TRANSLATE_NOOP("Yomira", "Word List Page"), 1435, "Ctrl+5"),
     tagged(QT_TRANSLATE_NOOP("Yomira", "Web Page"), 1436, "Ctrl+6"),
     tagged(QT_TRANSLATE_NOOP("Yomira", "Dictionaries Page"), 1437, "Ctrl+7"),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Viewer Page"), 1438, "Ctrl+8"),
 };
 
 const Item kHistoryItems[] = {

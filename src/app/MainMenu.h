@@ -9,7 +9,7 @@
 // validates it as the receiver's state says.
 // The items that other code looks for carry their tag as data: 400 the Display menu, inside it
 // 440 the text encodings and 450 the web browsers (whose items carry 451); 1400 the Kanji menu,
-// whose items carry 1401 to 1437 and all go to DisplayMenuActions; 500 History, 600 Bookmarks,
+// whose items carry 1401 to 1438 and all go to DisplayMenuActions; 500 History, 600 Bookmarks,
 // 700 Window, inside it 710 the Developer submenu. The History and Bookmarks menus are filled
 // with visited pages and bookmarks as they open; their items go to OpenHistoryItem and
 // OpenBookmark with what they open as data. Titles are English; the localiser translates them
