@@ -39,6 +39,7 @@
 #include "engine/prefs/PreferenceGlobals.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiEntryPrefs.h"
+#include "gui/core/CloseKeys.h"
 #include "gui/core/DefaultsColorsFonts.h"
 #include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
@@ -246,6 +247,8 @@ PreferencesPanel::PreferencesPanel(QWidget* parent)
 {
     setWindowTitle(text(QT_TRANSLATE_NOOP("Yomira", "Preferences")));
     setModal(false);
+    // Ctrl+W as in every window, and Escape as in any dialog.
+    closeOnKeys(*this);
     mTabs = new QTabWidget(this);
     mTabs->addTab(makeTextTab(), text(QT_TRANSLATE_NOOP("Yomira", "Text")));
     mTabs->addTab(makeSearchTab(), text(QT_TRANSLATE_NOOP("Yomira", "Search")));

@@ -325,6 +325,21 @@ TEST_F(PreferencesPanelTest, TheStartPageChoicesNameThePageOpened)
     EXPECT_EQ(defaultsIntegerForKey(u"common:startPage"_s), 2);
 }
 
+TEST_F(PreferencesPanelTest, CtrlWAndEscapeCloseTheWindow)
+{
+    PreferencesPanel panel;
+    for (const QKeySequence& key :
+        { QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape) }) {
+        SCOPED_TRACE(key.toString().toStdString());
+        panel.show();
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        panel.maxEntriesField()->setFocus();
+        QTest::keySequence(panel.windowHandle(), key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isVisible(); }, 2000));
+    }
+}
+
 TEST_F(PreferencesPanelTest, CookieSheetListsAndRemovesTheBrowsersCookies)
 {
     PreferencesPanel panel;
