@@ -197,19 +197,6 @@ const Menu kMenus[] = {
 // The property of a top-level menu that keeps its mnemonic letter.
 constexpr char kMnemonic[] = "mnemonic";
 
-// The title marked for its letter: the letter itself where the title holds it ("Hi&story"),
-// else after it in brackets, as Japanese titles show it ("ファイル(&F)"). A title already
-// marked stays.
-QString withMnemonic(const QString& title, QChar letter)
-{
-    if (title.contains(u'&') || letter.isNull())
-        return title;
-    const qsizetype at = title.indexOf(letter, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        return QString(title).insert(at, u'&');
-    return title + QStringLiteral("(&") + letter + u')';
-}
-
 int tagOf(const QAction* item)
 {
     return item->data().toInt();
@@ -319,6 +306,16 @@ private:
 };
 
 } // namespace
+
+QString withMnemonic(const QString& title, QChar letter)
+{
+    if (title.contains(u'&') || letter.isNull())
+        return title;
+    const qsizetype at = title.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        return QString(title).insert(at, u'&');
+    return title + QStringLiteral("(&") + letter + u')';
+}
 
 MainMenu::MainMenu()
 {

@@ -49,6 +49,11 @@ inline constexpr int kBookmarkMenuTag = 600;
 inline constexpr int kWindowMenuTag = 700;
 inline constexpr int kDeveloperMenuTag = 710;
 
+// The title marked for its letter: the letter itself where the title holds it ("Hi&story"),
+// else after it in brackets, as Japanese titles show it ("ファイル(&F)"). A title already
+// marked stays.
+QString withMnemonic(const QString& title, QChar letter);
+
 class MainMenu {
 public:
     using Handler = std::function<void(QAction* sender)>;

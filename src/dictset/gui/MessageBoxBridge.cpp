@@ -47,6 +47,8 @@ std::unique_ptr<QMessageBox> MessageBoxBridge::makeAlertBox(const AlertRequest& 
         button->setProperty("alertAnswer", static_cast<int>(kAlertFirstButton + n));
         if (n == 0)
             box->setDefaultButton(button);
+        if (n == alert.escapeButton)
+            box->setEscapeButton(button);
     }
     return box;
 }
@@ -55,7 +57,10 @@ int MessageBoxBridge::execAlert(QMessageBox& box)
 {
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
-    // Closing the box counts as its last button (Cancel, Stop) when it has more than one.
+    // A box ended unanswered (the program quitting under it) counts as its Escape button,
+    // else as its last button (Cancel, Stop) when it has more than one.
+    if (!clicked)
+        clicked = box.escapeButton();
     if (!clicked)
         return kAlertFirstButton + static_cast<int>(box.buttons().size()) - 1;
     return clicked->property("alertAnswer").toInt();

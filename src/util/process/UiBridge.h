@@ -34,6 +34,9 @@ struct AlertRequest {
     AlertStyle style = AlertStyle::Warning;
     QString message;
     QStringList buttons; // one to three titles, first the default
+    // The position (0-2) of the button that Escape presses, which is also the answer when the
+    // box ends unanswered; -1: no key presses one.
+    int escapeButton = -1;
 };
 
 // The messages every main window hears (the document's methods of the same names).
