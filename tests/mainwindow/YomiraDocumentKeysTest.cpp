@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "browser/BrowserPane.h"
@@ -23,6 +24,7 @@
 #include "KanjiPageProbe.h"
 #include "RecordedWordListSteps.h"
 #include "mainwindow/YomiraWindow.h"
+#include "widgets/SegmentedControl.h"
 #include "widgets/tabs/TabBarItemCell.h"
 #include "widgets/tabs/TabBarView.h"
 
@@ -156,6 +158,14 @@ TEST_F(YomiraDocumentKeysTest, TabAndShiftTabGoRoundEveryControlOfTheWordPageInO
     WordSearchPage& page = mMain.wordSearchPage();
     page.searchField()->setText(QStringLiteral("ねこ"));
     page.setCanPronounce(QString());
+    // The loaded dictionaries fill the scope selector again, after the window was made.
+    defaultsSetBoolForKey(true, QStringLiteral("search:showDictSets"));
+    mMain.initSearchInControl();
+    ASSERT_TRUE(mMain.searchScopeSelector().searchControl()->isVisible());
+    const SegmentedControl* segments = mMain.searchScopeSelector().searchControl();
+    ASSERT_GE(segments->segmentCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return segments->segment(segments->segmentCount() - 1)->isVisible(); }));
     QWidget* back = mMain.pageWidget(YomiraDocument::kWordPage)->findChild<QWidget*>(
         QStringLiteral("goBack"));
     ASSERT_NE(back, nullptr);
