@@ -19,6 +19,7 @@
 #include "documents/MyTextView.h"
 #include "documents/viewer/FileController.h"
 #include "gui/core/GuiTestSupport.h"
+#include "gui/core/WindowGrab.h"
 #include "mainwindow/WindowSizing.h"
 #include "mainwindow/YomiraDocument.h"
 #include "KanjiPageProbe.h"
@@ -201,6 +202,31 @@ TEST_F(YomiraDocumentKeysTest, TabAndShiftTabGoRoundEveryControlOfTheWordPageInO
     QList<qsizetype> backwards = walk(Qt::Key_Backtab);
     std::reverse(backwards.begin() + 1, backwards.end());
     EXPECT_EQ(backwards, inOrder);
+}
+
+// The results and the article, large views that the style marks no focus of, show a frame in
+// the highlight colour while they hold the focus, as the fields do.
+TEST_F(YomiraDocumentKeysTest, TheResultsAndTheArticleMarkTheFocusTheyHold)
+{
+    mMain.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mMain.window()));
+    QWidget* results = mMain.wordSearchPage().headwordView();
+    QWidget* article = mMain.wordTextView();
+    QWidget* field = mMain.wordSearchPage().searchField();
+    // Whether the view's left edge, half way down, shows the highlight colour.
+    const auto marked = [](QWidget& view) {
+        const QImage shown = view.grab().toImage();
+        const QColor edge = shown.pixelColor(0, shown.height() / 2);
+        return edge == view.palette().color(QPalette::Active, QPalette::Highlight);
+    };
+    for (QWidget* focus : { results, article, field }) {
+        focus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }));
+        EXPECT_EQ(marked(*results), focus == results) << focus->metaObject()->className();
+        EXPECT_EQ(marked(*article), focus == article) << focus->metaObject()->className();
+        if (focus == results)
+            grabWhenAsked(*mMain.window(), QStringLiteral("word-page-results-focus"));
+    }
 }
 
 TEST_F(YomiraDocumentKeysTest, TheWordListArrowsReachItsHooksWhereverTheFocusIs)
