@@ -2261,6 +2261,11 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <translation>辞書ページ</translation>
     </message>
     <message>
+        <location filename="../../src/app/MainMenu.cpp" line="147"/>
+        <source>Viewer Page</source>
+        <translation>ビューアページ</translation>
+    </message>
+    <message>
         <location filename="../../src/app/MainMenu.cpp" line="176"/>
         <source>Stroke Colours</source>
         <translation>画の色</translation>
@@ -2950,6 +2955,11 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
         <source>Words</source>
         <translation>単語</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="463"/>
+        <source>Last page shown</source>
+        <translation>最後に表示したページ</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="430"/>

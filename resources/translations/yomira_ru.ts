@@ -2271,6 +2271,11 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <translation>Страница словарей</translation>
     </message>
     <message>
+        <location filename="../../src/app/MainMenu.cpp" line="147"/>
+        <source>Viewer Page</source>
+        <translation>Страница просмотра</translation>
+    </message>
+    <message>
         <location filename="../../src/app/MainMenu.cpp" line="176"/>
         <source>Stroke Colours</source>
         <translation>Цвета черт</translation>
@@ -2960,6 +2965,11 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/app/PreferencesPanel.cpp" line="422"/>
         <source>Words</source>
         <translation>Слова</translation>
+    </message>
+    <message>
+        <location filename="../../src/app/PreferencesPanel.cpp" line="463"/>
+        <source>Last page shown</source>
+        <translation>Последняя показанная страница</translation>
     </message>
     <message>
         <location filename="../../src/app/PreferencesPanel.cpp" line="430"/>

@@ -224,9 +224,11 @@ void AppDelegate::setCacheRemover(std::function<void()> removeAllCache)
             + yomiraText(QT_TRANSLATE_NOOP("Yomira",
                 "Yomira saves the contents of web pages you open in a cache so that "
                 "it’s faster to visit them again."));
+        // Escape and Alt+C answer Cancel.
         if (runAlert({ AlertStyle::Warning, message,
                 { yomiraText(QT_TRANSLATE_NOOP("Yomira", "Empty")),
-                    yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
+                    withMnemonic(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")), u'C') },
+                1 })
             == kAlertFirstButton)
             removeAllCache();
     });

@@ -144,6 +144,7 @@ const Item kKanjiItems[] = {
     tagged(QT_TRANSLATE_NOOP("Yomira", "Word List Page"), 1435, "Ctrl+5"),
     tagged(QT_TRANSLATE_NOOP("Yomira", "Web Page"), 1436, "Ctrl+6"),
     tagged(QT_TRANSLATE_NOOP("Yomira", "Dictionaries Page"), 1437, "Ctrl+7"),
+    tagged(QT_TRANSLATE_NOOP("Yomira", "Viewer Page"), 1438, "Ctrl+8"),
 };
 
 const Item kHistoryItems[] = {
@@ -195,19 +196,6 @@ const Menu kMenus[] = {
 
 // The property of a top-level menu that keeps its mnemonic letter.
 constexpr char kMnemonic[] = "mnemonic";
-
-// The title marked for its letter: the letter itself where the title holds it ("Hi&story"),
-// else after it in brackets, as Japanese titles show it ("ファイル(&F)"). A title already
-// marked stays.
-QString withMnemonic(const QString& title, QChar letter)
-{
-    if (title.contains(u'&') || letter.isNull())
-        return title;
-    const qsizetype at = title.indexOf(letter, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        return QString(title).insert(at, u'&');
-    return title + QStringLiteral("(&") + letter + u')';
-}
 
 int tagOf(const QAction* item)
 {
@@ -318,6 +306,16 @@ private:
 };
 
 } // namespace
+
+QString withMnemonic(const QString& title, QChar letter)
+{
+    if (title.contains(u'&') || letter.isNull())
+        return title;
+    const qsizetype at = title.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        return QString(title).insert(at, u'&');
+    return title + QStringLiteral("(&") + letter + u')';
+}
 
 MainMenu::MainMenu()
 {

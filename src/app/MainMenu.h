@@ -9,7 +9,7 @@
 // validates it as the receiver's state says.
 // The items that other code looks for carry their tag as data: 400 the Display menu, inside it
 // 440 the text encodings and 450 the web browsers (whose items carry 451); 1400 the Kanji menu,
-// whose items carry 1401 to 1437 and all go to DisplayMenuActions; 500 History, 600 Bookmarks,
+// whose items carry 1401 to 1438 and all go to DisplayMenuActions; 500 History, 600 Bookmarks,
 // 700 Window, inside it 710 the Developer submenu. The History and Bookmarks menus are filled
 // with visited pages and bookmarks as they open; their items go to OpenHistoryItem and
 // OpenBookmark with what they open as data. Titles are English; the localiser translates them
@@ -48,6 +48,11 @@ inline constexpr int kHistoryMenuTag = 500;
 inline constexpr int kBookmarkMenuTag = 600;
 inline constexpr int kWindowMenuTag = 700;
 inline constexpr int kDeveloperMenuTag = 710;
+
+// The title marked for its letter: the letter itself where the title holds it ("Hi&story"),
+// else after it in brackets, as Japanese titles show it ("ファイル(&F)"). A title already
+// marked stays.
+QString withMnemonic(const QString& title, QChar letter);
 
 class MainMenu {
 public:

@@ -1,6 +1,7 @@
 #include "app/PreferencesPanel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -37,6 +39,7 @@
 #include "engine/prefs/PreferenceGlobals.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "kanji/KanjiEntryPrefs.h"
+#include "gui/core/CloseKeys.h"
 #include "gui/core/DefaultsColorsFonts.h"
 #include "gui/core/TextFonts.h"
 #include "util/process/Defaults.h"
@@ -161,6 +164,43 @@ PreferencesPanel*& thePanel()
     return panel;
 }
 
+// The font named by the style its face resolves to ("Book", "Bold"): the font dialog finds a
+// font by its style name and, for one without, opens on the first style it lists.
+QFont withStyleName(const QFont& font)
+{
+    QFont named = font;
+    if (named.styleName().isEmpty())
+        named.setStyleName(QFontInfo(font).styleName());
+    return named;
+}
+
+// The dialog's answer names its style where the stored font may not: both draw the same face.
+bool drawsAlike(const QFont& a, const QFont& b)
+{
+    return a.family() == b.family() && a.pointSizeF() == b.pointSizeF()
+        && QFontInfo(a).styleName() == QFontInfo(b).styleName() && a.underline() == b.underline()
+        && a.strikeOut() == b.strikeOut();
+}
+
+// The font dialog on the stored font: the chosen font, or nothing when it was cancelled or
+// left as it was.
+std::optional<QFont> askForFont(const QFont& stored, QWidget* parent)
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, withStyleName(stored), parent);
+    if (!chosen || drawsAlike(font, stored))
+        return std::nullopt;
+    return font;
+}
+
+// "<family> <size> <style>": size and style share the second place, which the translations
+// of the label already have.
+QString fontLabelText(const char* format, const QFont& font, int points)
+{
+    return text(format).arg(
+        font.family(), QStringLiteral("%1 %2").arg(points).arg(withStyleName(font).styleName()));
+}
+
 QLineEdit* addNumberField(QFormLayout* form, const QString& label, int value)
 {
     auto* field = new QLineEdit(QString::number(value));
@@ -207,6 +247,8 @@ PreferencesPanel::PreferencesPanel(QWidget* parent)
 {
     setWindowTitle(text(QT_TRANSLATE_NOOP("Yomira", "Preferences")));
     setModal(false);
+    // Ctrl+W as in every window, and Escape as in any dialog.
+    closeOnKeys(*this);
     mTabs = new QTabWidget(this);
     mTabs->addTab(makeTextTab(), text(QT_TRANSLATE_NOOP("Yomira", "Text")));
     mTabs->addTab(makeSearchTab(), text(QT_TRANSLATE_NOOP("Yomira", "Search")));
@@ -266,16 +308,12 @@ QWidget* PreferencesPanel::makeTextTab()
     fonts->addWidget(kanjiFontButton, 1, 1);
     layout->addLayout(fonts);
     connect(textFontButton, &QPushButton::clicked, this, [this] {
-        bool chosen = false;
-        const QFont font = QFontDialog::getFont(&chosen, textFont(), this);
-        if (chosen)
-            changeTextFont(font);
+        if (const std::optional<QFont> font = askForFont(textFont(), this))
+            changeTextFont(*font);
     });
     connect(kanjiFontButton, &QPushButton::clicked, this, [this] {
-        bool chosen = false;
-        const QFont font = QFontDialog::getFont(&chosen, kanjiFont(), this);
-        if (chosen)
-            changeKanjiFont(font);
+        if (const std::optional<QFont> font = askForFont(kanjiFont(), this))
+            changeKanjiFont(*font);
     });
 
     auto* colors = new QGridLayout;
@@ -419,8 +457,11 @@ QWidget* PreferencesPanel::makeSearchTab()
     connect(monash, &QLineEdit::editingFinished, this,
         [monash] { defaultsSetObjectForKey(monash->text(), QStringLiteral("MonashURL")); });
     form->addRow(text(QT_TRANSLATE_NOOP("Yomira", "Start page:")),
-        addPopUp(tab, { text(QT_TRANSLATE_NOOP("Yomira", "Kanji")), text(QT_TRANSLATE_NOOP("Yomira", "Words")),
-            text(QT_TRANSLATE_NOOP("Yomira", "Text")) }, QStringLiteral("common:startPage"), 2));
+        addPopUp(tab,
+            { text(QT_TRANSLATE_NOOP("Yomira", "Kanji")),
+                text(QT_TRANSLATE_NOOP("Yomira", "Words")),
+                text(QT_TRANSLATE_NOOP("Yomira", "Last page shown")) },
+            QStringLiteral("common:startPage"), 2));
     auto* drawerSize = addPopUp(tab, { QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
         QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18") },
         {}, 0, [](QComboBox* popUp) {
@@ -619,9 +660,9 @@ void PreferencesPanel::commitFonts()
     if (textual.pointSizeF() > 0)
         gTextSize = static_cast<int16_t>(textual.pointSizeF());
     mKanjiFontLabel->setText(
-        text(QT_TRANSLATE_NOOP("Yomira", "Kanji font: %1 %2")).arg(kanji.family()).arg(gKanjiSize));
+        fontLabelText(QT_TRANSLATE_NOOP("Yomira", "Kanji font: %1 %2"), kanji, gKanjiSize));
     mTextFontLabel->setText(
-        text(QT_TRANSLATE_NOOP("Yomira", "Text font: %1 %2")).arg(textual.family()).arg(gTextSize));
+        fontLabelText(QT_TRANSLATE_NOOP("Yomira", "Text font: %1 %2"), textual, gTextSize));
     showSample();
 }
 

@@ -51,6 +51,7 @@
 #include "documents/TextDocument.h"
 #include "documents/TextPane.h"
 #include "engine/gui/ProgressBar.h"
+#include "engine/prefs/PreferenceGlobals.h"
 #include "gui/core/WebErrors.h"
 #include "japanese/gui/EncodingMenus.h"
 #include "kanji/KvgIndexPage.h"
@@ -385,8 +386,13 @@ bool BrowserPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (fWebView && watched == fWebView->focusProxy()) {
         if (event->type() == QEvent::MouseButtonPress) {
+            mDoubleClickLookUp = false;
             if (auto* page = qobject_cast<BrowserPage*>(fWebView->page()))
                 page->noteClick(static_cast<QMouseEvent*>(event)->modifiers());
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // The engine selects the word later: the look-up waits for the selection.
+            mDoubleClickLookUp = gSearchWebSelection
+                && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         } else if (event->type() == QEvent::MouseMove
             && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
             // Not while a drag still changes the selection.
@@ -420,6 +426,13 @@ void BrowserPane::connectPage()
             fURLCombo->setEditText(url.toDisplayString());
         updateGoButtons();
         emit titleChanged();
+    });
+    connect(page, &QWebEnginePage::selectionChanged, this, [this] {
+        // The first click's clearing of an old selection may come before the word's.
+        if (mDoubleClickLookUp && !selectedString().isEmpty()) {
+            mDoubleClickLookUp = false;
+            lookUpSelection({});
+        }
     });
     connect(page, &QWebEnginePage::printRequested, this, [this] { printShowingPrintPanel(true); });
     connect(fWebView, &QWebEngineView::printFinished, this, [this](bool printed) {

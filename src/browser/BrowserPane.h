@@ -315,6 +315,10 @@ private:
     void registerPageIcon(const QIcon& icon);
     // Looks up the page's selection as the mouse moves over it, once per word.
     void lookUpHoveredSelection();
+    // Looks up the page's selection unless its word is lastWord; it becomes the last word.
+    void lookUpSelection(const QString& lastWord);
+    // A double click on the page waits for the word it selects, to look it up.
+    bool mDoubleClickLookUp = false;
     void showPageContextMenu(const QPoint& position);
     void updateGoButtons();
     // Loads the "kvg" page of the stroke-order index.

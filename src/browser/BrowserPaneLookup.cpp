@@ -96,9 +96,13 @@ void BrowserPane::toggleDrawer()
 
 void BrowserPane::lookUpHoveredSelection()
 {
-    if (!gSearchWebSelection)
-        return;
-    const std::optional<QString> word = PageLookup::hoverWord(selectedString(), fSelectedString);
+    if (gSearchWebSelection)
+        lookUpSelection(fSelectedString);
+}
+
+void BrowserPane::lookUpSelection(const QString& lastWord)
+{
+    const std::optional<QString> word = PageLookup::hoverWord(selectedString(), lastWord);
     if (!word)
         return;
     fSelectedString = *word;

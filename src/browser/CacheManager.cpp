@@ -16,6 +16,7 @@
 #include <QWebEngineProfile>
 
 #include "browser/BrowserProfile.h"
+#include "gui/core/CloseKeys.h"
 #include "gui/core/Downloads.h"
 #include "util/process/Defaults.h"
 #include "util/text/YomiraText.h"
@@ -127,6 +128,7 @@ CacheController::CacheController()
 {
     setWindowTitle(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cache")));
     setObjectName(QStringLiteral("Cache"));
+    closeOnKeys(*this);
     auto makePart = [this](Part& part, const QString& title, QFormLayout* form) {
         part.capacity = new QComboBox(this);
         part.bar = new QProgressBar(this);

@@ -99,7 +99,7 @@ public:
     // The matrix shows the kanji, sorted by the order pop-up or as given; a single one is shown.
     void initKanjiList(std::span<const int32_t> kanji);
     void initKanjiListNoSorting(std::span<const int32_t> kanji);
-    // The Kanji menu's commands by tag (1401 to 1437); each ends by sorting the matrix.
+    // The Kanji menu's commands by tag (1401 to 1438); each ends by sorting the matrix.
     void displayMenuActions(int tag);
     DragMatrix* kanjiMatrix() const { return fKanjiList; }
     QComboBox* kanjiListPopUp() const { return fKanjiListPopup; }

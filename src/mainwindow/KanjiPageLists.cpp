@@ -27,7 +27,7 @@ Q_LOGGING_CATEGORY(lcKanjiLists, "yomira.mainwindow.kanjilists")
 namespace {
 
 constexpr int kFirstPageTag = 1431;
-constexpr int kLastPageTag = 1437;
+constexpr int kLastPageTag = 1438;
 constexpr int kGradeTagBase = 1410;
 
 // Each list of the matrix's own, by its menu tag.

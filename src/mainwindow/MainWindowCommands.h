@@ -28,7 +28,7 @@ public:
     virtual void showEdictMarkings(const QString& tableHtml) = 0;
     // Edit > Romaji To Hiragana on the selection.
     virtual void transliterate() = 0;
-    // The Kanji menu's item of the tag (1401 to 1437).
+    // The Kanji menu's item of the tag (1401 to 1438).
     virtual void displayMenuActions(int tag) = 0;
     // Display > Show Toolbar.
     virtual void toggleToolbarShown() = 0;

@@ -140,6 +140,13 @@ int SearchScopeSelector::appendSegmentWithTag(int tag, const QString& label)
     segment->setMenu(mSets.setMenu());
     // A click searches; holding the button down opens the set menu.
     segment->setPopupMode(QToolButton::DelayedPopup);
+    // A segment searches at each click and stays up: checkable segments of one group would
+    // leave Tab only the one last checked.
+    segment->setCheckable(false);
+    // One made once the window is up (the dictionaries loaded) would join the end of the focus
+    // chain, after the results and the article.
+    if (index > 0)
+        QWidget::setTabOrder(mSearchControl->segment(index - 1), segment);
     return index + 1;
 }
 

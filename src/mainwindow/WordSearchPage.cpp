@@ -28,6 +28,7 @@
 #include "japanese/EncodingConversion.h"
 #include "japanese/ScriptClasses.h"
 #include "mainwindow/ClipboardLookUp.h"
+#include "mainwindow/FocusMark.h"
 #include "mainwindow/MainWindowPages.h"
 #include "mainwindow/PageControls.h"
 #include "mainwindow/WordSearch.h"
@@ -197,6 +198,8 @@ void WordSearchPage::setUp(
     fHeadwordSplit->addWidget(fHeadwordView);
     fHeadwordSplit->addWidget(fWordView);
     fHeadwordSplit->setStretchFactor(1, 3);
+    markFocus(*fHeadwordView);
+    markFocus(*fWordView);
     layout->addWidget(fHeadwordSplit, 1);
     setUpWordSearch();
     setUpDictRowMenu();

@@ -177,7 +177,7 @@ public:
     void refreshView() override;
     // The kanji page lists the kanji as given.
     void initKanjiListNoSorting(std::span<const int32_t> kanji) override;
-    // The Kanji menu's commands by tag (1401 to 1437), which the kanji page carries out.
+    // The Kanji menu's commands by tag (1401 to 1438), which the kanji page carries out.
     void displayMenuActions(int tag);
 
     // --- Set-up, saved state and preference controls (YomiraDocumentSetUp.cpp) ---

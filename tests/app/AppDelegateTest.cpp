@@ -113,6 +113,9 @@ TEST_F(AppDelegateTest, EmptyCacheAsksWithTheMendedTextAndTheEncodingsMenuHasNoD
     ASSERT_EQ(bridge->alerts.size(), 2u);
     EXPECT_TRUE(bridge->alerts[0].message.contains(u"so that it’s faster"));
     EXPECT_FALSE(bridge->alerts[0].message.contains(QChar(0x19)));
+    // Escape answers Cancel, and so does Alt with its marked letter.
+    EXPECT_EQ(bridge->alerts[0].escapeButton, 1);
+    EXPECT_EQ(bridge->alerts[0].buttons.value(1), QStringLiteral("&Cancel"));
 
     QMenu* encodings = delegate.mainMenu().textEncodingMenu();
     const qsizetype filled = encodings->actions().size();

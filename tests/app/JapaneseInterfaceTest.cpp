@@ -56,7 +56,8 @@ bool keptInEnglish(const QString& text)
     return kept.contains(text);
 }
 
-// A text a user reads that holds an English word: two Latin letters in a row outside names,
+// A text a user reads that holds an English word: two Latin letters in a row outside names (a
+// font's with its size and style, as the font dialog names them: "DejaVu Serif 14 Bold"),
 // paths and a menu item's keys.
 bool looksEnglish(QString text)
 {
@@ -66,8 +67,8 @@ bool looksEnglish(QString text)
         return false;
     static const QRegularExpression names(QStringLiteral(
         "Yomira|EDICT|JLPT|SKIP|EPWING|StarDict|Web|JavaScript|Cookie|Unicode|Gakken|Halpern|"
-        "Heisig|Haig|Nelson|O'Neill|"
-        "DejaVu [A-Za-z ]+|Noto [A-Za-z ]+|https?://\\S+|/\\S*|jlptaudio|zip|kanjidic|[A-Z]{2,}"));
+        "Heisig|Haig|Nelson|O'Neill|(DejaVu|Noto)( [A-Za-z]+)+( \\d+( [A-Za-z]+)+)?|"
+        "https?://\\S+|/\\S*|jlptaudio|zip|kanjidic|[A-Z]{2,}"));
     text.remove(names);
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     return text.contains(word);

@@ -419,7 +419,7 @@ TEST_F(LaunchedMenusTest, ThePageKeysSwitchTheMainWindowsPage)
         int page;
     } cases[] = { { 1432, YomiraDocument::kWordPage }, { 1433, YomiraDocument::kTextPage },
         { 1435, YomiraDocument::kWordListPage }, { 1437, YomiraDocument::kDictionariesPage },
-        { 1431, YomiraDocument::kKanjiPage } };
+        { 1438, YomiraDocument::kViewerPage }, { 1431, YomiraDocument::kKanjiPage } };
     const QList<QAction*> items = kanji->actions();
     for (const auto& c : cases) {
         const auto item = std::find_if(items.cbegin(), items.cend(),

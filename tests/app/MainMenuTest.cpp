@@ -356,9 +356,9 @@ TEST(MainMenuTest, TheKanjiMenusItemsCarryTheirTagsToOneCommand)
             tags << item->data().toInt();
     }
     EXPECT_TRUE(tags.contains(1401));
-    EXPECT_TRUE(tags.contains(1437));
+    EXPECT_TRUE(tags.contains(1438));
     for (const int tag : tags)
-        EXPECT_TRUE(tag >= 1401 && tag <= 1437) << tag;
+        EXPECT_TRUE(tag >= 1401 && tag <= 1438) << tag;
 
     QList<int> sent;
     menu.bind(MenuCommand::DisplayMenuActions, nullptr,
@@ -419,14 +419,14 @@ TEST(MainMenuTest, EveryPageItemHasItsOwnKey)
     QStringList keys;
     for (const QAction* item : kanji->actions()) {
         const int tag = item->data().toInt();
-        if (tag >= 1431 && tag <= 1437) {
+        if (tag >= 1431 && tag <= 1438) {
             EXPECT_FALSE(item->shortcut().isEmpty()) << item->text().toStdString();
             keys << item->shortcut().toString();
         }
     }
-    EXPECT_EQ(keys.size(), 7);
+    EXPECT_EQ(keys.size(), 8) << "one for each of the eight pages";
     keys.removeDuplicates();
-    EXPECT_EQ(keys.size(), 7);
+    EXPECT_EQ(keys.size(), 8);
 }
 
 // A key acts as its item would if its menu opened now: the state the item kept from the last

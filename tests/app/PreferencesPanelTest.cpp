@@ -1,13 +1,17 @@
 #include "app/PreferencesPanel.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +22,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -119,7 +124,7 @@ TEST_F(PreferencesPanelTest, FieldsTabsAndFontsWriteTheirSettings)
     QFont font(u"DejaVu Serif"_s);
     font.setPointSize(19);
     panel.changeTextFont(font);
-    EXPECT_EQ(panel.textFontLabel()->text(), u"Text font: DejaVu Serif 19"_s);
+    EXPECT_EQ(panel.textFontLabel()->text(), u"Text font: DejaVu Serif 19 Book"_s);
     EXPECT_EQ(gTextSize, 19);
     EXPECT_EQ(textFont().family(), u"DejaVu Serif"_s);
     QTextCursor cursor(panel.textSample()->document());
@@ -206,15 +211,93 @@ TEST_F(PreferencesPanelTest, OpeningTheWindowChangesNoSettingAndAFontReadsBackAs
     }
 }
 
+// Runs the font dialog that the button opens: look sees it, then its OK is pressed.
+void answerFontDialog(QAbstractButton& button, const std::function<void(QFontDialog&)>& look)
+{
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered || !dialog->isVisible())
+            return;
+        answered = true;
+        look(*dialog);
+        dialog->accept();
+    });
+    poll.start(10);
+    button.click();
+    EXPECT_TRUE(answered);
+}
+
+QComboBox* popUpOffering(const QWidget& window, const QString& item)
+{
+    for (QComboBox* popUp : window.findChildren<QComboBox*>()) {
+        if (popUp->findText(item) >= 0)
+            return popUp;
+    }
+    return nullptr;
+}
+
+QAbstractButton* buttonTitled(const QWidget& window, const QString& title)
+{
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (button->text() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+// The font dialog opens on the font as stored, the label names its face, and OK with no
+// change stores nothing: a font stored without a style name (as a launch stores the system
+// font) once opened on the dialog's first style, "Oblique".
+TEST_F(PreferencesPanelTest, TheFontDialogOpensOnTheStoredFontAndOkAloneChangesNothing)
+{
+    const struct {
+        const char* family;
+        const char* style; // null: stored without a style name
+        int points;
+        const char* shownStyle;
+        QFont::Weight weight;
+    } cases[] = { { "DejaVu Sans", nullptr, 12, "Book", QFont::Normal },
+        { "DejaVu Serif", "Bold", 14, "Bold", QFont::Bold } };
+    PreferencesPanel panel;
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const QString family = QString::fromLatin1(c.family);
+        QFont font = c.style ? QFontDatabase::font(family, QString::fromLatin1(c.style), c.points)
+                             : QFont(family, c.points);
+        panel.changeTextFont(font);
+        font.setPointSize(c.points + 20);
+        panel.changeKanjiFont(font);
+        EXPECT_EQ(panel.textFontLabel()->text(),
+            u"Text font: %1 %2 %3"_s.arg(family).arg(c.points).arg(
+                QString::fromLatin1(c.shownStyle)));
+        const std::map<std::string, std::string> stored = storedSettings();
+        for (const QString& title : { u"Text Font..."_s, u"Kanji Font..."_s }) {
+            SCOPED_TRACE(title.toStdString());
+            QAbstractButton* button = buttonTitled(panel, title);
+            ASSERT_NE(button, nullptr);
+            answerFontDialog(*button, [&](QFontDialog& dialog) {
+                const QFont opened = dialog.currentFont();
+                EXPECT_EQ(opened.family(), family);
+                EXPECT_EQ(opened.styleName(), QString::fromLatin1(c.shownStyle));
+                EXPECT_FALSE(QFontInfo(opened).italic());
+                EXPECT_EQ(QFontInfo(opened).weight(), c.weight);
+                grabWhenAsked(dialog, u"preferences-font-dialog"_s);
+            });
+            EXPECT_EQ(storedSettings(), stored);
+        }
+        EXPECT_FALSE(QFontInfo(textFont()).italic());
+    }
+}
+
 // The main window keeps its tab bar for 0 and shows the toolbar of pages for any other value.
 TEST_F(PreferencesPanelTest, ThePagesChoiceNamedTabsKeepsTheTabBar)
 {
     PreferencesPanel panel;
-    QComboBox* pages = nullptr;
-    for (QComboBox* popUp : panel.findChildren<QComboBox*>()) {
-        if (popUp->findText(u"Tabs"_s) >= 0)
-            pages = popUp;
-    }
+    QComboBox* pages = popUpOffering(panel, u"Tabs"_s);
     ASSERT_NE(pages, nullptr);
     for (const auto& [label, toolbar] :
         { std::pair(u"Tabs"_s, false), std::pair(u"Toolbar"_s, true) }) {
@@ -224,6 +307,36 @@ TEST_F(PreferencesPanelTest, ThePagesChoiceNamedTabsKeepsTheTabBar)
         emit pages->activated(index);
         EXPECT_EQ(defaultsIntegerForKey(u"common:useTabView "_s) != 0, toolbar)
             << label.toStdString();
+    }
+}
+
+// The main window opens on the kanji page, the word page or the page shown when it closed:
+// the third choice says so rather than naming the text page.
+TEST_F(PreferencesPanelTest, TheStartPageChoicesNameThePageOpened)
+{
+    PreferencesPanel panel;
+    QComboBox* startPage = popUpOffering(panel, u"Words"_s);
+    ASSERT_NE(startPage, nullptr);
+    QStringList items;
+    for (int index = 0; index < startPage->count(); ++index)
+        items.append(startPage->itemText(index));
+    EXPECT_EQ(items, (QStringList { u"Kanji"_s, u"Words"_s, u"Last page shown"_s }));
+    emit startPage->activated(2);
+    EXPECT_EQ(defaultsIntegerForKey(u"common:startPage"_s), 2);
+}
+
+TEST_F(PreferencesPanelTest, CtrlWAndEscapeCloseTheWindow)
+{
+    PreferencesPanel panel;
+    for (const QKeySequence& key :
+        { QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape) }) {
+        SCOPED_TRACE(key.toString().toStdString());
+        panel.show();
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        panel.maxEntriesField()->setFocus();
+        QTest::keySequence(panel.windowHandle(), key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isVisible(); }, 2000));
     }
 }
 

@@ -120,4 +120,19 @@ TEST_F(CacheManagerTest, WindowStoresCapacitiesAndTheManagerAppliesThem)
     EXPECT_TRUE(loadsAPageAgain(profile));
 }
 
+// The window has no menu bar of its own: Ctrl+W and Escape close it.
+TEST_F(CacheManagerTest, CtrlWAndEscapeCloseTheWindow)
+{
+    CacheController& window = CacheController::sharedController();
+    for (const QKeySequence& key :
+        { QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape) }) {
+        SCOPED_TRACE(key.toString().toStdString());
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keySequence(window.windowHandle(), key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+    }
+}
+
 } // namespace

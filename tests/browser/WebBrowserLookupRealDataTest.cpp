@@ -1,5 +1,5 @@
 // Page text looked up into the drawer on real data: a slice of Debian's edict (its title line
-// and the lines beginning 食べ) as the one dictionary, a page from the loopback server.
+// and the lines beginning 食べ or 勉強) as the one dictionary, a page from the loopback server.
 
 #include <filesystem>
 
@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QWebEngineContextMenuRequest>
 
@@ -42,8 +43,9 @@ protected:
         sData = std::make_unique<TemporaryDataFolder>();
         const fs::path dicts = sData->path() / "Dicts";
         fs::create_directories(dicts / "stardict");
-        writeFile(dicts / "edict",
-            edictSlice(*edict, 0, [](const QString& line) { return line.startsWith(u"食べ"_s); }));
+        writeFile(dicts / "edict", edictSlice(*edict, 0, [](const QString& line) {
+            return line.startsWith(u"食べ"_s) || line.startsWith(u"勉強"_s);
+        }));
         sFolders = std::make_unique<ScopedDictionaryFolders>(dicts, sSystem->path());
         sSettings = std::make_unique<PrivateSettings>();
         DictCenter& center = DictCenter::sharedInstance();
@@ -72,6 +74,7 @@ protected:
         page.write(
             u"<html><head><title>日本語のページ</title></head><body style=\"font-size:24px\">"
             "<p><span id=w>食べる</span></p><p><a id=link href=\"/next.html\">次へ</a></p>"
+            "<p>毎日<span id=study>勉強</span>します</p>"
             "<p "
             "id=long>ご飯を食べる前に手を洗いましょう。それから皆でいただきますと言いましょう</p>"
             "</body></html>"_s.toUtf8());
@@ -126,6 +129,28 @@ protected:
             ? QPointF(centre[0].toDouble(), centre[1].toDouble())
             : QPointF();
     }
+    // A double click with the left button on the element's centre, in the events the window
+    // system gives the engine's input widget. The engine counts the clicks from the presses'
+    // times, which QTest's double click (a lone double-click event) does not give.
+    void doubleClick(const QString& id)
+    {
+        QWidget* input = mBrowser->browserPane().webEngineView()->focusProxy();
+        const QPointF at = centreOf(id);
+        // Well apart from any earlier click.
+        QTest::lastMouseTimestamp += 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+            QMouseEvent event(
+                type, at, input->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            event.setTimestamp(++QTest::lastMouseTimestamp);
+            QApplication::sendEvent(input, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        QTest::lastMouseTimestamp += 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    }
     // The mouse moves over the page with no button held.
     void moveMouse(QPointF to = { 600, 500 })
     {
@@ -176,6 +201,25 @@ TEST_F(WebBrowserLookupRealData, ASelectedWordIsLookedUpOnceIntoTheDrawer)
     EXPECT_TRUE(mBrowser->browserPane().drawerText()->toPlainText().isEmpty());
 }
 
+TEST_F(WebBrowserLookupRealData, ADoubleClickedWordIsLookedUpWithoutAMouseMove)
+{
+    doubleClick(u"study"_s);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return mBrowser->browserPane().drawer()->isVisible(); }, 10000));
+    EXPECT_EQ(mBrowser->browserPane().selectedString(), u"勉強"_s);
+    const QString text = mBrowser->browserPane().drawerText()->toPlainText();
+    EXPECT_TRUE(text.contains(u"勉強"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"study"_s)) << text.toStdString();
+
+    // Asked for again, the same word is looked up again, unlike a hovered one.
+    mBrowser->browserPane().drawer()->hide();
+    mBrowser->browserPane().drawerText()->clear();
+    doubleClick(u"study"_s);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return mBrowser->browserPane().drawer()->isVisible(); }, 10000));
+    EXPECT_TRUE(mBrowser->browserPane().drawerText()->toPlainText().contains(u"study"_s));
+}
+
 TEST_F(WebBrowserLookupRealData, ASelectionInsideAFrameIsFound)
 {
     mServer->addResponse(u"/framed.html"_s,
@@ -202,6 +246,9 @@ TEST_F(WebBrowserLookupRealData, WithTheSettingOffOnlyLinksShowInTheStatusLine)
     const ScopedGlobal off(gSearchWebSelection, false);
     ASSERT_TRUE(select(u"w"_s));
     moveMouse();
+    doubleClick(u"study"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mBrowser->browserPane().selectedString() == u"勉強"_s; }, 10000));
     QTest::qWait(200);
     EXPECT_FALSE(mBrowser->browserPane().drawer()->isVisible());
     EXPECT_TRUE(mBrowser->browserPane().drawerText()->toPlainText().isEmpty());

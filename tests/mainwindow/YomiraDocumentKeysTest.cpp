@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "browser/BrowserPane.h"
@@ -18,11 +19,13 @@
 #include "documents/MyTextView.h"
 #include "documents/viewer/FileController.h"
 #include "gui/core/GuiTestSupport.h"
+#include "gui/core/WindowGrab.h"
 #include "mainwindow/WindowSizing.h"
 #include "mainwindow/YomiraDocument.h"
 #include "KanjiPageProbe.h"
 #include "RecordedWordListSteps.h"
 #include "mainwindow/YomiraWindow.h"
+#include "widgets/SegmentedControl.h"
 #include "widgets/tabs/TabBarItemCell.h"
 #include "widgets/tabs/TabBarView.h"
 
@@ -156,6 +159,14 @@ TEST_F(YomiraDocumentKeysTest, TabAndShiftTabGoRoundEveryControlOfTheWordPageInO
     WordSearchPage& page = mMain.wordSearchPage();
     page.searchField()->setText(QStringLiteral("ねこ"));
     page.setCanPronounce(QString());
+    // The loaded dictionaries fill the scope selector again, after the window was made.
+    defaultsSetBoolForKey(true, QStringLiteral("search:showDictSets"));
+    mMain.initSearchInControl();
+    ASSERT_TRUE(mMain.searchScopeSelector().searchControl()->isVisible());
+    const SegmentedControl* segments = mMain.searchScopeSelector().searchControl();
+    ASSERT_GE(segments->segmentCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return segments->segment(segments->segmentCount() - 1)->isVisible(); }));
     QWidget* back = mMain.pageWidget(YomiraDocument::kWordPage)->findChild<QWidget*>(
         QStringLiteral("goBack"));
     ASSERT_NE(back, nullptr);
@@ -191,6 +202,31 @@ TEST_F(YomiraDocumentKeysTest, TabAndShiftTabGoRoundEveryControlOfTheWordPageInO
     QList<qsizetype> backwards = walk(Qt::Key_Backtab);
     std::reverse(backwards.begin() + 1, backwards.end());
     EXPECT_EQ(backwards, inOrder);
+}
+
+// The results and the article, large views that the style marks no focus of, show a frame in
+// the highlight colour while they hold the focus, as the fields do.
+TEST_F(YomiraDocumentKeysTest, TheResultsAndTheArticleMarkTheFocusTheyHold)
+{
+    mMain.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mMain.window()));
+    QWidget* results = mMain.wordSearchPage().headwordView();
+    QWidget* article = mMain.wordTextView();
+    QWidget* field = mMain.wordSearchPage().searchField();
+    // Whether the view's left edge, half way down, shows the highlight colour.
+    const auto marked = [](QWidget& view) {
+        const QImage shown = view.grab().toImage();
+        const QColor edge = shown.pixelColor(0, shown.height() / 2);
+        return edge == view.palette().color(QPalette::Active, QPalette::Highlight);
+    };
+    for (QWidget* focus : { results, article, field }) {
+        focus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }));
+        EXPECT_EQ(marked(*results), focus == results) << focus->metaObject()->className();
+        EXPECT_EQ(marked(*article), focus == article) << focus->metaObject()->className();
+        if (focus == results)
+            grabWhenAsked(*mMain.window(), QStringLiteral("word-page-results-focus"));
+    }
 }
 
 TEST_F(YomiraDocumentKeysTest, TheWordListArrowsReachItsHooksWhereverTheFocusIs)

@@ -7,5 +7,5 @@
 
 class QWidget;
 
-// Ctrl+W (the desktop's Close key) and Escape close the window while it is active.
+// Ctrl+W, the desktop's Close keys and Escape close the window while it is active.
 void closeOnKeys(QWidget& window);

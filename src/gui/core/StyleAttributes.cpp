@@ -260,6 +260,11 @@ void giveFontToUnstyledText(QTextDocument& document, const QFont& font)
                 && !format.hasProperty(QTextFormat::FontPixelSize)
                 && !format.hasProperty(QTextFormat::FontSizeAdjustment))
                 missing.setFontPointSize(font.pointSizeF());
+            // A bold or slanted face is chosen as a whole: <b> and <i> keep their own.
+            if (!format.hasProperty(QTextFormat::FontWeight))
+                missing.setFontWeight(font.weight());
+            if (!format.hasProperty(QTextFormat::FontItalic))
+                missing.setFontItalic(font.italic());
             if (!missing.properties().isEmpty())
                 fills.push_back({ fragment.position(), fragment.position() + fragment.length(),
                     std::move(missing) });

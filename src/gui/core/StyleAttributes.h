@@ -83,9 +83,10 @@ TextStyleAttributes attributesForTextStyle(
 TextStyleAttributes drawerAttributesForStyle(int n, const std::optional<QFont>& font = std::nullopt,
     TextPlace place = TextPlace::Article);
 
-// Gives the font's face and size to the text whose formats name none (a heading's relative size
-// stays): a document's default font stays behind when its text is inserted into another
-// document, as every article's pieces are. <p>to eat</p> comes out in the font; <b> keeps bold.
+// Gives the font's face, size, weight and slant to the text whose formats name none (a
+// heading's relative size stays): a document's default font stays behind when its text is
+// inserted into another document, as every article's pieces are. <p>to eat</p> comes out in
+// the font; <b> keeps bold.
 void giveFontToUnstyledText(QTextDocument& document, const QFont& font);
 
 // A rich-text document of the HTML bytes in the encoding (read as UTF-8 when they do not

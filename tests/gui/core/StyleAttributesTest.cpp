@@ -205,46 +205,58 @@ TEST(StyleAttributes, HtmlIsDecodedInItsEncodingWithTheBaseUrl)
 }
 
 // HTML text keeps the font once inserted into another document (an article made of pieces):
-// what names no face or size takes the given font's, what names its own keeps it.
+// what names no face, size, weight or slant takes the given font's, what names its own keeps it.
 TEST(StyleAttributes, HtmlTextKeepsTheFontInAnotherDocument)
 {
-    QTextDocument piece;
-    QFont font(QStringLiteral("monospace"));
-    font.setPointSize(17);
-    piece.setDefaultFont(font);
-    piece.setHtml(QStringLiteral("<p>plain <b>bold</b> <span style=\"font-family:serif\">serif</span> "
-                                 "<span style=\"font-size:30pt\">big</span></p><h1>heading</h1>"));
-    giveFontToUnstyledText(piece, font);
-    QTextDocument article;
-    article.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 9));
-    QTextCursor(&article).insertFragment(QTextDocumentFragment(&piece));
+    QFont plain(QStringLiteral("monospace"));
+    plain.setPointSize(17);
+    QFont boldItalic = plain; // a face chosen as "Bold Oblique"
+    boldItalic.setBold(true);
+    boldItalic.setItalic(true);
+    for (const QFont& font : { plain, boldItalic }) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QTextDocument piece;
+        piece.setDefaultFont(font);
+        piece.setHtml(
+            QStringLiteral("<p>plain <b>bold</b> <span style=\"font-family:serif\">serif</span> "
+                           "<span style=\"font-size:30pt\">big</span> "
+                           "<span style=\"font-weight:normal;font-style:normal\">upright</span>"
+                           "</p><h1>heading</h1>"));
+        giveFontToUnstyledText(piece, font);
+        QTextDocument article;
+        article.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 9));
+        QTextCursor(&article).insertFragment(QTextDocumentFragment(&piece));
 
-    const auto formatOf = [&](const QString& word) {
-        QTextCursor cursor(&article);
-        cursor.setPosition(static_cast<int>(article.toPlainText().indexOf(word)) + 1);
-        return cursor.charFormat();
-    };
-    const struct {
-        const char* word;
-        const char* family;
-        double points; // 0: a size of its own, relative to the default
-        bool bold;
-    } cases[] = {
-        { "plain", "monospace", 17, false },
-        { "bold", "monospace", 17, true },
-        { "serif", "serif", 17, false },
-        { "big", "monospace", 30, false },
-        { "heading", "monospace", 0, true },
-    };
-    for (const auto& want : cases) {
-        SCOPED_TRACE(want.word);
-        const QTextCharFormat format = formatOf(QString::fromUtf8(want.word));
-        EXPECT_EQ(format.font().family(), QString::fromUtf8(want.family));
-        if (want.points > 0)
-            EXPECT_EQ(format.fontPointSize(), want.points);
-        else
-            EXPECT_TRUE(format.hasProperty(QTextFormat::FontSizeAdjustment));
-        EXPECT_EQ(format.font().bold(), want.bold);
+        const auto formatOf = [&](const QString& word) {
+            QTextCursor cursor(&article);
+            cursor.setPosition(static_cast<int>(article.toPlainText().indexOf(word)) + 1);
+            return cursor.charFormat();
+        };
+        const struct {
+            const char* word;
+            const char* family;
+            double points; // 0: a size of its own, relative to the default
+            bool bold;
+            bool italic;
+        } cases[] = {
+            { "plain", "monospace", 17, font.bold(), font.italic() },
+            { "bold", "monospace", 17, true, font.italic() },
+            { "serif", "serif", 17, font.bold(), font.italic() },
+            { "big", "monospace", 30, font.bold(), font.italic() },
+            { "upright", "monospace", 17, false, false },
+            { "heading", "monospace", 0, true, font.italic() },
+        };
+        for (const auto& want : cases) {
+            SCOPED_TRACE(want.word);
+            const QTextCharFormat format = formatOf(QString::fromUtf8(want.word));
+            EXPECT_EQ(format.font().family(), QString::fromUtf8(want.family));
+            if (want.points > 0)
+                EXPECT_EQ(format.fontPointSize(), want.points);
+            else
+                EXPECT_TRUE(format.hasProperty(QTextFormat::FontSizeAdjustment));
+            EXPECT_EQ(format.font().bold(), want.bold);
+            EXPECT_EQ(format.font().italic(), want.italic);
+        }
     }
 }
 
