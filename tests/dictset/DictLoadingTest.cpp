@@ -744,9 +744,12 @@ TEST_F(DictFolders, TheBackgroundLoadListsTheKanjiDictionaryAloneUntilItsWholeLi
     EXPECT_TRUE(seenByWaiters.empty());
 
     // The worker's list is whole before the main thread takes it: until then readers see the
-    // list of before, never a part of the new one.
+    // list of before, never a part of the new one. The wait runs no events, so the main thread
+    // cannot take the list before the check, however late the worker ends.
     center.open = true;
-    ASSERT_TRUE(waitUntil([&] { return center.finished.load(); }, std::chrono::seconds(20)));
+    for (int waited = 0; !center.finished.load() && waited < 20000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(center.finished.load());
     EXPECT_EQ(order(center), "kanjidic");
     ASSERT_TRUE(waitUntil([&] { return !center.isLoading(); }));
     EXPECT_EQ(seenByWaiters, std::vector<std::string> { loadedAtOnce });
