@@ -65,8 +65,8 @@ endfunction()
 # STANDALONE tests a program that links none of the application's libraries: its test program
 # goes without the tables the application loads at start-up. X11 runs a GUI program on the X
 # display (the clipboard shared with other processes) instead of the offscreen platform.
-# ONE_PROCESS_SUITES names suites whose shared set-up (whole dictionaries indexed, a web engine
-# started) outweighs their tests: each runs as one ctest test, its set-up made once.
+# ONE_PROCESS_SUITES names suites whose shared set-up (whole dictionaries indexed) outweighs
+# their tests: each runs as one ctest test, its set-up made once.
 function(yomira_add_test target)
   cmake_parse_arguments(ARG "GUI;STANDALONE;X11" "FIXTURES" "DIRS;LINK;ONE_PROCESS_SUITES" ${ARGN})
   set(sources)
