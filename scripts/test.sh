@@ -40,10 +40,10 @@ if [[ -n $sanitizer ]]; then
   export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp ${TSAN_OPTIONS:-}"
   # Leaks inside libraries outside the project, each named by its library (tests/lsan.supp).
   export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp print_suppressions=0 ${LSAN_OPTIONS:-}"
-  # With a display there, the offscreen platform opens GLX, whose Mesa driver leaves a block
-  # behind when it is unloaded at exit: its frames are gone by then, so no suppression can name
-  # it. The offscreen tests draw in memory and need no GLX.
-  export QT_QPA_OFFSCREEN_NO_GLX=1
+  # With a display there, both the offscreen and the X11 platform open GLX, whose Mesa driver
+  # leaves a block behind when it is unloaded at exit: its frames are gone by then, so no
+  # suppression can name it. The tests draw in memory and need no GLX.
+  export QT_QPA_OFFSCREEN_NO_GLX=1 QT_XCB_GL_INTEGRATION=none
 else
   bash "$top/scripts/setup.sh" "$build"
   bash "$top/scripts/include-arrows.sh" >/dev/null # no include runs upward between src folders
