@@ -4,6 +4,7 @@
 #include "study/UserDictModel.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,11 +128,10 @@ int UserDictModel::load(const QString& path)
             text = utf8Prefix(text, kMaxLineBytes);
             mLoadDroppedText = true;
         }
-        // Header lines lead the file; a ";;" line after the first row is a row.
-        if (addLine(text, count() == 0) < 0) {
-            mLoadDroppedText = true;
-            break;
-        }
+        // Header lines lead the file; a ";;" line after the first row is a row. The limit on
+        // adding rows is no limit on reading them: a save writes back every row it read.
+        if (std::optional<UserDictRow> row = rowOfFileLine(text, count() == 0, mLoadDroppedText))
+            storeRow(std::move(*row));
     }
     file.Close();
     if (mLoadDroppedText) {
@@ -161,8 +161,12 @@ int UserDictModel::save()
 {
     if (mUserDictPath.isEmpty())
         return kCannotWrite;
-    if (mLoadDroppedText && QFile::exists(mUserDictPath) && !keepBackup())
-        return kCannotWrite;
+    std::optional<QString> backup;
+    if (mLoadDroppedText && QFile::exists(mUserDictPath)) {
+        backup = keepBackup();
+        if (!backup)
+            return kCannotWrite;
+    }
     const QByteArray bytes = kByteOrderMark + QByteArray(kHeaderLines) + rowLines(mRows);
     // Written beside the file and renamed over it: a failed write or a crash leaves the old file.
     std::string error;
@@ -174,10 +178,17 @@ int UserDictModel::save()
     }
     mDirty = false;
     mLoadDroppedText = false;
+    // The text the rows lack is now only in the backup, which no later save touches.
+    if (backup) {
+        runAlert(tr("Some text of the user dictionary file could not be read (text that is not "
+                    "UTF-8, a NUL byte, a line too long or a sixth field): the file as it was "
+                    "is kept as %1.")
+                     .arg(*backup));
+    }
     return count();
 }
 
-bool UserDictModel::keepBackup() const
+std::optional<QString> UserDictModel::keepBackup() const
 {
     const QString stem = mUserDictPath + QStringLiteral(".bak");
     QString backup = stem;
@@ -185,8 +196,8 @@ bool UserDictModel::keepBackup() const
         backup = stem + QString::number(number);
     if (!QFile::copy(mUserDictPath, backup)) {
         qCWarning(lcUserDict).noquote() << "Cannot keep the user dictionary as" << backup;
-        return false;
+        return std::nullopt;
     }
     qCInfo(lcUserDict).noquote() << "The user dictionary as it was is kept as" << backup;
-    return true;
+    return backup;
 }

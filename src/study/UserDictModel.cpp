@@ -146,15 +146,20 @@ bool UserDictModel::appendRow(UserDictRow row, bool markDirty)
 {
     if (!checkSize(true))
         return false;
+    storeRow(std::move(row));
+    if (markDirty)
+        mDirty = true;
+    return true;
+}
+
+void UserDictModel::storeRow(UserDictRow row)
+{
     for (QString& field : row)
         field = storedField(std::move(field));
     const RowsChange change(*this);
     mRows.append(std::move(row));
     // Shown last until the order is rebuilt.
-    mOrder[static_cast<size_t>(count() - 1)] = count() - 1;
-    if (markDirty)
-        mDirty = true;
-    return true;
+    mOrder.push_back(count() - 1);
 }
 
 void UserDictModel::changed(const QObject* sender)
@@ -162,7 +167,8 @@ void UserDictModel::changed(const QObject* sender)
     toMainWindows(WindowCall { WindowMessage::UserDictChanged, {}, 0, sender ? sender : this });
 }
 
-int16_t UserDictModel::addLine(std::string_view line, bool headerAllowed)
+std::optional<UserDictRow> UserDictModel::rowOfFileLine(
+    std::string_view line, bool headerAllowed, bool& droppedText)
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.remove_suffix(1);
@@ -171,22 +177,29 @@ int16_t UserDictModel::addLine(std::string_view line, bool headerAllowed)
     if (line.starts_with("\xEF\xBB\xBF"))
         line.remove_prefix(3);
     if (headerAllowed && line.starts_with(";;"))
-        return 0;
-    if (!checkSize(true))
-        return -1;
+        return std::nullopt;
     UserDictRow row;
     for (QString& field : row) {
         const size_t tab = std::min(line.find('\t'), line.size());
         const std::optional<QString> text
             = createCFStringFromBytes(line.data(), static_cast<int64_t>(tab), Encoding::UTF8);
-        mLoadDroppedText = mLoadDroppedText || !text;
+        droppedText = droppedText || !text;
         field = text.value_or(QString()).trimmed();
         line.remove_prefix(std::min(tab + 1, line.size()));
     }
-    mLoadDroppedText = mLoadDroppedText || !line.empty(); // a sixth field
+    droppedText = droppedText || !line.empty(); // a sixth field
     if (allEmpty(row))
+        return std::nullopt;
+    return row;
+}
+
+int16_t UserDictModel::addLine(std::string_view line, bool headerAllowed)
+{
+    bool droppedText = false;
+    std::optional<UserDictRow> row = rowOfFileLine(line, headerAllowed, droppedText);
+    if (!row)
         return 0;
-    return appendRow(std::move(row)) ? 1 : -1;
+    return appendRow(std::move(*row)) ? 1 : -1;
 }
 
 bool UserDictModel::addString(const QString& text)

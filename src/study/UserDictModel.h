@@ -1,10 +1,10 @@
 #pragma once
 
-// The learner's own dictionary: at most 6000 rows of five texts (word, reading, part of speech,
-// translation, comment) held by one shared model and saved in "UserDict.utf8" in the user
-// dictionary folder. It answers the user dictionary's searches for the engine (installed as its
-// UserDictList), keeps the display order of the editor table, and asks through the UI bridge
-// whether unsaved changes are to be saved.
+// The learner's own dictionary: rows of five texts (word, reading, part of speech, translation,
+// comment) held by one shared model and saved in "UserDict.utf8" in the user dictionary folder.
+// It answers the user dictionary's searches for the engine (installed as its UserDictList),
+// keeps the display order of the editor table, and asks through the UI bridge whether unsaved
+// changes are to be saved.
 //
 //   auto model = UserDictModel::sharedInstance();   // made, loaded and installed on first use
 //   model->addString(u"食べる [たべる] /(vt) to eat/"_s);
@@ -17,11 +17,12 @@
 // sees them before or after it, never half-written. Rows are addressed by storage index, except
 // where a name says "row": a display row, mapped through the display order.
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <shared_mutex>
 #include <string_view>
+#include <vector>
 
 #include <QByteArray>
 #include <QList>
@@ -36,7 +37,7 @@ class UserDictModel : public QObject, public UserDictList {
     Q_OBJECT
 
 public:
-    // Most rows the dictionary holds; the file's promise to its users.
+    // Rows are added up to this many; a file of more rows loads and saves whole all the same.
     static constexpr int kMaxRows = 6000;
     // The word of a row standing for an empty entry: saved and formatted as an empty line.
     static constexpr QStringView kPlaceholderWord = u"<new_word>";
@@ -62,15 +63,16 @@ public:
     static QString userDictPath();
 
     // --- The file ---
-    // Replaces all rows by those of the file (a non-empty path becomes the model's file first);
-    // when it cannot be opened, the legacy "UserDict" beside it is read and saved at once as
-    // "UserDict.utf8". Only ";;" lines before the first row are header lines; a NUL byte reads
-    // as a blank. Storage order, clean. The row count, or -43 (no rows) when neither opens.
+    // Replaces all rows by those of the file, every one of them, past kMaxRows too (a non-empty
+    // path becomes the model's file first); when it cannot be opened, the legacy "UserDict"
+    // beside it is read and saved at once as "UserDict.utf8". Only ";;" lines before the first
+    // row are header lines; a NUL byte reads as a blank. Storage order, clean. The row count,
+    // or -43 (no rows) when neither opens.
     int load(const QString& path = {});
     // Writes every row, atomically: the rows written (placeholders too), or -3 with the file as
     // it was and the rows still dirty. When the load had to drop text of the file (a field that
-    // is not UTF-8, a NUL byte, a cut line, rows past the limit), the first save keeps the old
-    // file as "UserDict.utf8.bak" (or .bak1, .bak2 ...) beside it.
+    // is not UTF-8, a NUL byte, a cut line, a sixth field), the first save keeps the old file as
+    // "UserDict.utf8.bak" (or .bak1, .bak2 ...) beside it and says so.
     int save();
     // The byte order mark and the rows as the file holds them, without its two header lines.
     QByteArray UTF8Data() const;
@@ -184,18 +186,25 @@ private:
 
     // Appends the row shown last: false (limit message) when the list is full.
     bool appendRow(UserDictRow row, bool markDirty = true);
+    // Appends the row shown last, whatever the count: the load's rows are all kept.
+    void storeRow(UserDictRow row);
+    // The row of a file line, or nothing for a header line (";;" while headerAllowed) or a
+    // line without text; droppedText is set when some of the line's text is not in the row.
+    static std::optional<UserDictRow> rowOfFileLine(
+        std::string_view line, bool headerAllowed, bool& droppedText);
     // Whether the row fits a line of the file; when it does not, says so and refuses it.
     static bool acceptsLength(const UserDictRow& row);
     void changed(const QObject* sender);
-    // Copies the file to a free backup name: false when that failed.
-    bool keepBackup() const;
+    // Copies the file to a free backup name: that name, or nothing when the copy failed.
+    std::optional<QString> keepBackup() const;
 
     int mSortColumn = 0;
     int mLastClickedColumn = -1;
     int mSortDirection = 1;
     bool mDirty = false;
     bool mLoadDroppedText = false; // the rows hold less than the file they came from
-    std::array<int32_t, kMaxRows> mOrder {};
+    // Entry i is the storage index shown at display row i; as many entries as rows.
+    std::vector<int32_t> mOrder;
     // The rows and the path searches read; written only under a RowsChange.
     QList<UserDictRow> mRows;
     QString mUserDictPath;

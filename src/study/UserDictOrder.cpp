@@ -3,6 +3,7 @@
 #include "study/UserDictModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -29,6 +30,7 @@ SortKey sortKeyOf(const QString& field)
 
 void UserDictModel::setDefaultOrder()
 {
+    mOrder.resize(static_cast<size_t>(count()));
     std::iota(mOrder.begin(), mOrder.end(), 0);
 }
 
@@ -50,18 +52,19 @@ void UserDictModel::doSort(int column, int direction)
             [&keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
     }
     const bool ascending = mSortDirection != 0;
+    mOrder.resize(rows);
     for (size_t k = 0; k < rows; ++k)
         mOrder[ascending ? k : rows - 1 - k] = byKey[k];
 }
 
 int UserDictModel::sortedItemAtRow(int row) const
 {
-    return row >= 0 && row < count() ? mOrder[static_cast<size_t>(row)] : -1;
+    const auto at = static_cast<size_t>(row);
+    return row >= 0 && at < mOrder.size() ? mOrder[at] : -1;
 }
 
 int UserDictModel::sortedIndexOfRow(int index) const
 {
-    const auto shown = mOrder.begin() + count();
-    const auto row = std::find(mOrder.begin(), shown, index);
-    return row == shown ? count() - 1 : static_cast<int>(row - mOrder.begin());
+    const auto row = std::find(mOrder.begin(), mOrder.end(), index);
+    return row == mOrder.end() ? count() - 1 : static_cast<int>(row - mOrder.begin());
 }

@@ -1,5 +1,9 @@
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <QFile>
 
 #include "FullDisk.h"
@@ -115,6 +119,42 @@ TEST_F(UserDictFixture, SavedRowsLoadAgainAndSaveTheSameBytes)
     EXPECT_EQ(readFile(file()), second);
     EXPECT_EQ(
         reloaded.UTF8Data().toStdString(), "\xEF\xBB\xBF" + second.substr(kUserDictHeader.size()));
+}
+
+// The limit is on adding rows, not on reading them: a file of more rows loads every one, with
+// no limit message, and a save writes it back as it was.
+TEST_F(UserDictFixture, AFileOfMoreRowsThanTheLimitLoadsAndSavesWhole)
+{
+    const int rows = UserDictModel::kMaxRows + 1500;
+    const std::string bytes = savedFileOfRows(rows);
+    ASSERT_EQ(loadFile(bytes), rows);
+    EXPECT_EQ(rowsOf(model()).back(),
+        (std::vector<QString> {
+            u"w7500"_s, u"よみ7500"_s, u"n"_s, u"gloss 7500"_s, u"note 7500"_s }));
+    EXPECT_FALSE(model().isDirty());
+
+    // Every row is shown, in each order, and found.
+    EXPECT_EQ(model().sortedItemAtRow(rows - 1), rows - 1);
+    model().doSort(1, 0);
+    EXPECT_EQ(model().sortedItemAtRow(0), 998); // "w999" is the greatest word
+    std::vector<int> shown;
+    for (int row = 0; row < rows; ++row)
+        shown.push_back(model().sortedItemAtRow(row));
+    std::sort(shown.begin(), shown.end());
+    for (int index = 0; index < rows; ++index)
+        ASSERT_EQ(shown[static_cast<size_t>(index)], index);
+    EXPECT_EQ(model().sortedItemAtRow(model().sortedIndexOfRow(rows - 1)), rows - 1);
+    EXPECT_EQ(model().findHeadword(u"w7123"_s), 7122);
+    EXPECT_EQ(model().findWord(u"gloss 7499"_s, nullptr, SearchMode::WholeWord), 1);
+
+    EXPECT_EQ(model().save(), rows);
+    EXPECT_EQ(readFile(file()), bytes);
+    EXPECT_EQ(
+        model().UTF8Data().toStdString(), "\xEF\xBB\xBF" + bytes.substr(kUserDictHeader.size()));
+    EXPECT_FALSE(std::filesystem::exists(mFolder.file("UserDict.utf8.bak")))
+        << "nothing was dropped, so nothing is kept aside";
+    settle(std::chrono::milliseconds(700));
+    EXPECT_TRUE(mBridge->alerts.empty()) << mBridge->messages().join(u'\n').toStdString();
 }
 
 // Whatever a save writes reads back whole at the next start: a gloss far longer than a line
@@ -306,24 +346,24 @@ TEST_F(UserDictFixture, TextTheLoadDroppedIsKeptBesideTheFile)
         { "a sixth field", "1\t2\t3\t4\t5\t6\n" },
         { "a cut line", std::string(UserDictModel::kMaxLineBytes + 100, 'x') + "\n" },
         { "a NUL byte inside a row", std::string("a\0b\tc\n", 6) },
-        { "rows past the limit",
-            [] {
-                std::string lines;
-                for (int row = 0; row <= UserDictModel::kMaxRows; ++row)
-                    lines += "x\n";
-                return lines;
-            }() },
     };
+    const QString backup = QString::fromStdString(mFolder.file("UserDict.utf8.bak").string());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(mFolder.file("UserDict.utf8.bak"));
+        mBridge->alerts.clear();
         ASSERT_GE(loadFile(c.bytes), 1);
         EXPECT_GE(model().save(), 1);
         EXPECT_EQ(readFile(mFolder.file("UserDict.utf8.bak")), c.bytes);
+        // The user learns where the text the save left out went.
+        ASSERT_EQ(mBridge->alerts.size(), 1u);
+        EXPECT_TRUE(mBridge->alerts[0].message.endsWith(u"kept as "_s + backup + u'.'))
+            << mBridge->alerts[0].message.toStdString();
         // Only the first save keeps the old file.
         std::filesystem::remove(mFolder.file("UserDict.utf8.bak"));
         EXPECT_GE(model().save(), 1);
         EXPECT_FALSE(std::filesystem::exists(mFolder.file("UserDict.utf8.bak")));
+        EXPECT_EQ(mBridge->alerts.size(), 1u);
     }
 
     // A backup of an earlier load is not overwritten.

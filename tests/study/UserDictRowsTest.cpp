@@ -10,14 +10,6 @@ namespace {
 
 const QString kLimitMessage = u"Maximal size of userDict is 6000 entries."_s;
 
-std::string fullFile()
-{
-    std::string bytes;
-    for (int i = 1; i <= UserDictModel::kMaxRows; ++i)
-        bytes.append("w").append(std::to_string(i)).append("\n");
-    return bytes;
-}
-
 // The display order as storage indexes.
 std::vector<int> shownOrder(const UserDictModel& model)
 {
@@ -29,34 +21,38 @@ std::vector<int> shownOrder(const UserDictModel& model)
 
 } // namespace
 
+// The limit is on adding rows: a list at it or past it (a file of more rows loads whole)
+// refuses every new row and says so, until deletions take it below the limit.
 TEST_F(UserDictFixture, TheLimitRefusesEveryWayOfAddingARow)
 {
-    ASSERT_EQ(loadFile(fullFile() + "w6001\nw6002\n"), UserDictModel::kMaxRows);
-    EXPECT_EQ(model().getEntryComponentAtIndex(5999, 0), u"w6000"_s);
-    // The message comes once the refusing event is over, and once for the load.
-    EXPECT_TRUE(mBridge->alerts.empty());
-    ASSERT_TRUE(waitUntil([&] { return !mBridge->alerts.empty(); }, 5s));
+    const int rows = UserDictModel::kMaxRows + 2;
+    ASSERT_EQ(loadFile(savedFileOfRows(rows)), rows);
     settle(700ms);
-    EXPECT_EQ(mBridge->messages(), QStringList { kLimitMessage });
-    EXPECT_EQ(mBridge->alerts[0].buttons, QStringList { u"OK"_s });
+    EXPECT_TRUE(mBridge->alerts.empty()) << mBridge->messages().join(u'\n').toStdString();
 
-    mBridge->alerts.clear();
     EXPECT_FALSE(model().addNewWord());
     EXPECT_FALSE(model().addString(u"食べる [たべる] /(v1) to eat/"_s));
     EXPECT_FALSE(model().insertObject({ u"x"_s, {}, {}, {}, {} }, 0));
     EXPECT_EQ(model().addLine("x\ty"), -1);
     EXPECT_EQ(model().addWordListLine("a,b,c,d"), -1);
     EXPECT_EQ(model().addLineWL("a b c"), -1);
-    EXPECT_EQ(model().count(), UserDictModel::kMaxRows);
+    EXPECT_EQ(model().count(), rows);
     EXPECT_FALSE(model().checkSize(false));
+    // The message comes once the refusing event is over.
+    EXPECT_TRUE(mBridge->alerts.empty());
+    ASSERT_TRUE(waitUntil([&] { return !mBridge->alerts.empty(); }, 5s));
     settle(700ms);
     EXPECT_EQ(mBridge->messages(), QStringList(6, kLimitMessage));
+    EXPECT_EQ(mBridge->alerts[0].buttons, QStringList { u"OK"_s });
 
-    // A row deleted makes room again.
-    EXPECT_TRUE(model().deleteRow(0));
+    // Rows deleted below the limit make room again.
+    for (int deleted = 0; deleted < 3; ++deleted) {
+        EXPECT_FALSE(model().checkSize(false));
+        EXPECT_TRUE(model().deleteRow(0));
+    }
     EXPECT_TRUE(model().checkSize(false));
     EXPECT_TRUE(model().addNewWord());
-    EXPECT_EQ(model().getEntryComponentAtIndex(5999, 0), u"word 6000"_s);
+    EXPECT_EQ(model().getEntryComponentAtIndex(UserDictModel::kMaxRows - 1, 0), u"word 6000"_s);
 }
 
 TEST_F(UserDictFixture, FormattedLines)

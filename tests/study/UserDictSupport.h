@@ -54,3 +54,14 @@ inline const std::string kUserDictHeader = "\xEF\xBB\xBF"
                                            ";;user dictionary: utf8-encoded tab-delimited text.\n"
                                            ";;word TAB transcription TAB speach_part TAB "
                                            "translation TAB comment END_OF_LINE\n";
+
+// A file as a save writes it, of the rows "w1" ... "w<rows>", each with every field filled.
+inline std::string savedFileOfRows(int rows)
+{
+    std::string bytes = kUserDictHeader;
+    for (int row = 1; row <= rows; ++row) {
+        const std::string n = std::to_string(row);
+        bytes += "w" + n + "\tよみ" + n + "\tn\tgloss " + n + "\tnote " + n + "\n";
+    }
+    return bytes;
+}

@@ -132,19 +132,20 @@ QMimeData* UserDictTableModel::mimeData(const QModelIndexList& indexes) const
     return data;
 }
 
-QList<int> UserDictTableModel::draggedIndexes(const QMimeData* data)
+QList<int> UserDictTableModel::draggedIndexes(const QMimeData* data) const
 {
     if (!data || !data->hasFormat(kIndicesMimeType))
         return {};
-    // Any program may offer this type: anything but a short list of indexes is refused.
+    // Any program may offer this type: anything but a list of the rows' indexes is refused.
+    const int rowCount = mRows.count();
     const QList<QByteArray> numbers = data->data(kIndicesMimeType).split(',');
-    if (numbers.size() > UserDictModel::kMaxRows)
+    if (numbers.size() > rowCount)
         return {};
     QList<int> storage;
     for (const QByteArray& number : numbers) {
         bool ok = false;
         const int row = number.toInt(&ok);
-        if (!ok || row < 0 || row >= UserDictModel::kMaxRows)
+        if (!ok || row < 0 || row >= rowCount)
             return {};
         storage.append(row);
     }

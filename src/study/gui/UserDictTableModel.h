@@ -57,8 +57,9 @@ public:
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
         const QModelIndex& parent) override;
 
-    // The storage indexes a drag of this data carries; empty when it carries none.
-    static QList<int> draggedIndexes(const QMimeData* data);
+    // The storage indexes of the rows a drag of this data carries; empty when it carries none
+    // or names a row the list does not have.
+    QList<int> draggedIndexes(const QMimeData* data) const;
 
     // Shows the rows as they are now (they changed outside this model).
     void reload();

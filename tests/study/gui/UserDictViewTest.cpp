@@ -294,7 +294,7 @@ TEST_F(UserDictEditor, DraggedRowsMoveOnlyInStorageOrder)
     const std::unique_ptr<QMimeData> dragged(
         table.mimeData({ table.index(1, 0), table.index(3, 2), table.index(1, 4) }));
     ASSERT_NE(dragged, nullptr);
-    EXPECT_EQ(UserDictTableModel::draggedIndexes(dragged.get()), (QList<int> { 1, 3 }));
+    EXPECT_EQ(view().tableModel().draggedIndexes(dragged.get()), (QList<int> { 1, 3 }));
 
     // Not before a dragged row, nor right after the first one.
     for (const int refused : { 1, 2, 3 })
@@ -319,7 +319,7 @@ TEST_F(UserDictEditor, DraggedRowsMoveOnlyInStorageOrder)
     for (const char* bad : { "", "x", "1,,2", "-1", "6000", "2,3x", "99999999999" }) {
         QMimeData data;
         data.setData(UserDictTableModel::kIndicesMimeType, bad);
-        EXPECT_TRUE(UserDictTableModel::draggedIndexes(&data).isEmpty()) << bad;
+        EXPECT_TRUE(view().tableModel().draggedIndexes(&data).isEmpty()) << bad;
         EXPECT_FALSE(table.dropMimeData(&data, Qt::MoveAction, 6, 0, {})) << bad;
     }
     EXPECT_EQ(rows.count(), kFixtureRows);
@@ -331,6 +331,27 @@ TEST_F(UserDictEditor, DraggedRowsMoveOnlyInStorageOrder)
     EXPECT_FALSE(table.canDropMimeData(sorted.get(), Qt::MoveAction, 5, 0, {}));
     EXPECT_FALSE(table.dropMimeData(sorted.get(), Qt::MoveAction, 5, 0, {}));
     EXPECT_EQ(words(), before);
+}
+
+// A list loaded past the limit on adding rows shows, counts and moves its rows past it too.
+TEST_F(UserDictEditor, RowsPastTheLimitAreShownAndMoved)
+{
+    const int count = UserDictModel::kMaxRows + 100;
+    yomira::test::writeFile(mFolder.file("big.utf8"), savedFileOfRows(count));
+    ASSERT_EQ(rows.load(QString::fromStdString(mFolder.file("big.utf8").string())), count);
+    view().tableModel().reload();
+    view().setUserDictWordCount();
+    EXPECT_EQ(view().verticalHeader()->count(), count);
+    EXPECT_EQ(panel().wordCountField().text(), u"6100 words"_s);
+    EXPECT_EQ(wordAt(view(), count - 1), u"w6100"_s);
+
+    QAbstractItemModel& table = *view().model();
+    const std::unique_ptr<QMimeData> dragged(table.mimeData({ table.index(6050, 1) }));
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_EQ(view().tableModel().draggedIndexes(dragged.get()), QList<int> { 6050 });
+    ASSERT_TRUE(table.dropMimeData(dragged.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_EQ(words().front(), u"w6051"_s);
+    EXPECT_EQ(rows.count(), count);
 }
 
 TEST_F(UserDictEditor, AddingAndSavingFromThePage)
