@@ -113,10 +113,13 @@ UserDictImportResult importUserDictFile(UserDictModel& rows, const QString& path
             result.tooLong.append(*headword);
             continue;
         }
-        const int16_t added = rows.addLine(line);
-        if (added < 0)
-            break;
-        if (added > 0) {
+        if (!rows.checkSize(false)) {
+            result.pastLimit.append(*headword);
+            // Named once: had it come in, a second line of it would be held.
+            held.insert(*headword);
+            continue;
+        }
+        if (rows.addLine(line) > 0) {
             ++result.added;
             held.insert(*headword);
             held.insert(rows.wordArray().back()[0]);

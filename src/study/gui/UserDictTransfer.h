@@ -39,12 +39,14 @@ struct UserDictImportResult {
     int added = 0;
     // The headwords of the lines left out for being longer than a row's line may be.
     QStringList tooLong;
+    // The headwords of the lines left out because the rows had reached UserDictModel::kMaxRows.
+    QStringList pastLimit;
 };
 
 // Adds the lines of the UTF-8 file that the rows do not hold yet, each whole through addLine:
 // lines starting with ';' (after a byte order mark) and lines without a headword are skipped; a
 // line is held when some row's word is its headword or has that headword itself (a line without
 // TAB is stored whole as the word). A line longer than UserDictModel::kMaxLineBytes is left out
-// and named. A full list ends the import. The rows are re-sorted; nothing is added when the file
-// cannot be read.
+// and named; so is every line that would be added once the rows are full, and the limit message
+// is not shown. The rows are re-sorted; nothing is added when the file cannot be read.
 UserDictImportResult importUserDictFile(UserDictModel& rows, const QString& path);

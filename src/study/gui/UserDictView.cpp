@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kIndexColumnWidth = 48;
 constexpr int kFieldColumnWidth = 140;
+// An import message names this many of the lines it left out and counts the rest: a box
+// taller than the screen would hide its buttons.
+constexpr qsizetype kMostNamedLines = 20;
 
 bool isAddRowKey(const QKeyEvent& event)
 {
@@ -69,6 +72,15 @@ QLineEdit* toolbarSearchField(const QWidget* window)
         }
     }
     return nullptr;
+}
+
+// The headwords joined by commas, the first ones only when there are many.
+QString namedLines(const QStringList& headwords)
+{
+    if (headwords.size() <= kMostNamedLines)
+        return headwords.join(QStringLiteral(", "));
+    return headwords.first(kMostNamedLines).join(QStringLiteral(", ")) + QStringLiteral(", ")
+        + UserDictView::tr("and %1 more").arg(headwords.size() - kMostNamedLines);
 }
 
 } // namespace
@@ -375,11 +387,25 @@ void UserDictView::importUserDict()
 int UserDictView::importFile(const QString& path)
 {
     const UserDictImportResult result = importUserDictFile(mRows, path);
-    const QString refused = result.tooLong.isEmpty() ? QString()
-                                                     : u'\n'
+    QString refused;
+    if (!result.tooLong.isEmpty()) {
+        refused += u'\n'
             + tr("Lines longer than the user dictionary holds (%1 bytes) are not imported: ")
                   .arg(UserDictModel::kMaxLineBytes)
             + result.tooLong.join(QStringLiteral(", "));
+    }
+    if (const qsizetype pastLimit = result.pastLimit.size(); pastLimit > 0) {
+        refused += u'\n'
+            + (pastLimit == 1
+                    ? tr("The user dictionary takes new words up to %1 entries; one line is not "
+                         "imported: ")
+                          .arg(UserDictModel::kMaxRows)
+                    : tr("The user dictionary takes new words up to %1 entries; %2 lines are not "
+                         "imported: ")
+                          .arg(UserDictModel::kMaxRows)
+                          .arg(pastLimit))
+            + namedLines(result.pastLimit);
+    }
     const int added = result.added;
     if (added == 0) {
         runAlert({ AlertStyle::Warning, tr("Nothing to import") + refused, { tr("OK") } });

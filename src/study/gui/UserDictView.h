@@ -87,7 +87,8 @@ public slots:
     void performFindPanelAction(int tag, QObject* sender = nullptr);
     // Asks for files and imports each.
     void importUserDict();
-    // Imports the file and says how many rows were added, offering to save them: the count.
+    // Imports the file and says how many rows were added, offering to save them, and names the
+    // lines it left out (too long, or past the limit on adding rows): the count.
     int importFile(const QString& path);
     // The model's save: the rows written, or -3.
     int saveDocument();

@@ -126,14 +126,22 @@ TEST_F(UserDictImport, LongRowsComeInWholeOrAreNamed)
     EXPECT_NE(saved.find("\n" + longLine + "\n"), std::string::npos);
 }
 
-TEST_F(UserDictImport, AFullListEndsTheImport)
+// Once the rows reach the limit, each line that would come in is left out and named, once,
+// instead of the limit message; lines held already are no new words and go unnamed.
+TEST_F(UserDictImport, LinesPastTheLimitAreLeftOutAndNamed)
 {
     while (rows.count() < UserDictModel::kMaxRows - 1)
         ASSERT_TRUE(rows.addNewWord());
-    EXPECT_EQ(import("a\tb\nc\td\ne\tf\n"), 1);
+    writeFile(mFolder.file("import.utf8"), "a\tb\nc\td\nword 1\tx\ne\tf\nc\tg\n");
+    const UserDictImportResult result
+        = importUserDictFile(rows, pathOf(mFolder.file("import.utf8")));
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.pastLimit, (QStringList { u"c"_s, u"e"_s }));
+    EXPECT_TRUE(result.tooLong.isEmpty());
     EXPECT_EQ(rows.count(), UserDictModel::kMaxRows);
+    EXPECT_EQ(words().back(), u"a"_s);
     QTest::qWait(600);
-    EXPECT_EQ(mBridge->messages(), QStringList { u"Maximal size of userDict is 6000 entries."_s });
+    EXPECT_TRUE(mBridge->alerts.empty()) << mBridge->messages().join(u'\n').toStdString();
 }
 
 class UserDictEditorImport : public UserDictEditorFixture { };
@@ -182,6 +190,32 @@ TEST_F(UserDictEditorImport, LinesTooLongAreNamed)
         u"One word is successfully imported\n"_s + refusal + u"長過ぎ"_s);
     EXPECT_EQ(view().importFile(pathOf(mFolder.file("only.utf8"))), 0);
     EXPECT_EQ(bridge().alerts.back().message, u"Nothing to import\n"_s + refusal + u"余りに"_s);
+}
+
+// The lines left out at the limit are counted, and named up to a number a message box shows.
+TEST_F(UserDictEditorImport, LinesPastTheLimitAreCountedAndNamed)
+{
+    while (rows.count() < UserDictModel::kMaxRows - 1)
+        ASSERT_TRUE(rows.addNewWord());
+    std::string lines;
+    QStringList named;
+    for (int n = 1; n <= 25; ++n) {
+        lines += "new" + std::to_string(n) + "\tx\n";
+        if (n >= 2 && n <= 21)
+            named.append(u"new%1"_s.arg(n));
+    }
+    writeFile(mFolder.file("many.utf8"), lines);
+    writeFile(mFolder.file("one.utf8"), "last\tx\n");
+    const QString limit = u"The user dictionary takes new words up to 6000 entries; "_s;
+    bridge().answers = { kAlertSecondButton };
+    EXPECT_EQ(view().importFile(pathOf(mFolder.file("many.utf8"))), 1);
+    EXPECT_EQ(bridge().alerts.back().message,
+        u"One word is successfully imported\n"_s + limit + u"24 lines are not imported: "_s
+            + named.join(u", "_s) + u", and 4 more"_s);
+    EXPECT_EQ(view().importFile(pathOf(mFolder.file("one.utf8"))), 0);
+    EXPECT_EQ(bridge().alerts.back().message,
+        u"Nothing to import\n"_s + limit + u"one line is not imported: last"_s);
+    EXPECT_EQ(panel().wordCountField().text(), u"6000 words"_s);
 }
 
 class UserDictImportRealData : public UserDictImport { };
