@@ -1431,6 +1431,11 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <location filename="../../src/study/UserDictFile.cpp" line="183"/>
+        <source>Some text of the user dictionary file could not be read (text that is not UTF-8, a NUL byte, a line too long or a sixth field): the file as it was is kept as %1.</source>
+        <translation>ユーザー辞書ファイルの一部を読み取れませんでした (UTF-8 でないテキスト、NUL バイト、長すぎる行、6 番目の欄): 元のファイルは %1 として残してあります。</translation>
+    </message>
 </context>
 <context>
     <name>UserDictPanel</name>
@@ -1581,6 +1586,21 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>User dictionaries (*.utf8);;All files (*)</source>
         <translation>ユーザー辞書 (*.utf8);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="83"/>
+        <source>and %1 more</source>
+        <translation>ほか %1 行</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="400"/>
+        <source>The user dictionary takes new words up to %1 entries; one line is not imported: </source>
+        <translation>ユーザー辞書に新しい語を追加できるのは %1 件までです。次の 1 行は取り込みませんでした: </translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="403"/>
+        <source>The user dictionary takes new words up to %1 entries; %2 lines are not imported: </source>
+        <translation>ユーザー辞書に新しい語を追加できるのは %1 件までです。次の %2 行は取り込みませんでした: </translation>
     </message>
 </context>
 <context>

@@ -1439,6 +1439,11 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <location filename="../../src/study/UserDictFile.cpp" line="183"/>
+        <source>Some text of the user dictionary file could not be read (text that is not UTF-8, a NUL byte, a line too long or a sixth field): the file as it was is kept as %1.</source>
+        <translation>Часть текста файла пользовательского словаря не удалось прочитать (текст не в UTF-8, байт NUL, слишком длинная строка или шестое поле): прежний файл сохранён как %1.</translation>
+    </message>
 </context>
 <context>
     <name>UserDictPanel</name>
@@ -1591,6 +1596,21 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <location filename="../../src/study/gui/UserDictView.cpp" line="365"/>
         <source>User dictionaries (*.utf8);;All files (*)</source>
         <translation>Пользовательские словари (*.utf8);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="83"/>
+        <source>and %1 more</source>
+        <translation>и ещё %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="400"/>
+        <source>The user dictionary takes new words up to %1 entries; one line is not imported: </source>
+        <translation>В пользовательский словарь добавляются новые слова, пока в нём меньше %1 записей; не импортирована одна строка: </translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="403"/>
+        <source>The user dictionary takes new words up to %1 entries; %2 lines are not imported: </source>
+        <translation>В пользовательский словарь добавляются новые слова, пока в нём меньше %1 записей; не импортировано строк — %2: </translation>
     </message>
 </context>
 <context>
