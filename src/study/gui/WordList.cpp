@@ -23,6 +23,7 @@
 #include "engine/prefs/WordListServices.h"
 #include "gui/core/SaveChangesQuestion.h"
 #include "study/WordListColumnWidths.h"
+#include "study/WordListFile.h"
 #include "study/gui/EditableHeaderView.h"
 #include "study/gui/WordListDelegates.h"
 #include "study/gui/WordListRowCommands.h"
@@ -350,6 +351,33 @@ void WordList::closeEveryList()
         list->discardChanges();
         list->close();
     }
+}
+
+void WordList::lineAppendedToFile(const QString& path)
+{
+    const QString file = QDir::cleanPath(path);
+    for (const QPointer<WordList>& list : openWordLists()) {
+        if (list && !list->fileName().isEmpty() && QDir::cleanPath(list->fileName()) == file)
+            list->takeLastLineOfFile();
+    }
+}
+
+void WordList::takeLastLineOfFile()
+{
+    // The line is UTF-8 whatever the file was read in; one that does not decode is kept as its
+    // bytes all the same.
+    const WordListFileContents file
+        = readWordListFile(mModel.fileName(), Encoding::DetectAutomatically);
+    if (file.status != WordListLoadStatus::Loaded || file.rows.isEmpty())
+        return;
+    DictEntry row = file.rows.back();
+    // Cut as the list's other rows are, whatever separator the file alone suggests.
+    if (row.undecodedLine().isEmpty())
+        row = DictEntry(row.entryColumns().join(file.separator), mModel.separator());
+    const bool edited = mModel.isDirty();
+    mModel.insertEntry(mModel.rowCount(), row);
+    mModel.setDirty(edited);
+    updateList();
 }
 
 QFont WordList::dataFont() const

@@ -69,6 +69,10 @@ public:
     static bool askToSaveEveryList();
     // The quit is certain: every list window closes without asking again.
     static void closeEveryList();
+    // A line joined the end of the file at the path (a main window's Add line to word list):
+    // a window showing that file takes it as its last row, so that its Save keeps the line.
+    // Whether the list is edited stays as it was: the file holds the line already.
+    static void lineAppendedToFile(const QString& path);
 
     const QString& fileName() const { return mModel.fileName(); }
     WordListModel& model() { return mModel; }
@@ -121,6 +125,7 @@ private:
     void fillListMenu();
     // The list menu's item of the list shown.
     void selectShownList();
+    void takeLastLineOfFile();
     void selectRow(int row);
     int selectedRow() const;
     void validateUserInterfaceItems();
