@@ -313,21 +313,6 @@
         <source>Do you want to save the changes you made in the document &quot;%1&quot;?</source>
         <translation>書類“%1”に加えた変更を保存しますか?</translation>
     </message>
-    <message>
-        <location filename="../../src/documents/DocumentWindow.cpp" line="99"/>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <location filename="../../src/documents/DocumentWindow.cpp" line="99"/>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <location filename="../../src/documents/DocumentWindow.cpp" line="99"/>
-        <source>Don&apos;t Save</source>
-        <translation>保存しない</translation>
-    </message>
 </context>
 <context>
     <name>EditableHeaderView</name>
@@ -1227,6 +1212,24 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
     </message>
 </context>
 <context>
+    <name>SaveChangesQuestion</name>
+    <message>
+        <location filename="../../src/gui/core/SaveChangesQuestion.cpp" line="10"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/gui/core/SaveChangesQuestion.cpp" line="10"/>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <location filename="../../src/gui/core/SaveChangesQuestion.cpp" line="10"/>
+        <source>Don&apos;t Save</source>
+        <translation>保存しない</translation>
+    </message>
+</context>
+<context>
     <name>SearchField</name>
     <message>
         <location filename="../../src/browser/SearchField.cpp" line="14"/>
@@ -1921,24 +1924,9 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <translation>テキストファイル (*.txt)</translation>
     </message>
     <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="373"/>
-        <source>File was modified. Do you want to save it?</source>
-        <translation>ファイルが変更されています。保存しますか?</translation>
-    </message>
-    <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="374"/>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="374"/>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <location filename="../../src/study/gui/WordList.cpp" line="374"/>
-        <source>Don&apos;t Save</source>
-        <translation>保存しない</translation>
+        <location filename="../../src/study/gui/WordList.cpp" line="313"/>
+        <source>Do you want to save the changes you made in the word list &quot;%1&quot;?</source>
+        <translation>単語リスト“%1”に加えた変更を保存しますか?</translation>
     </message>
     <message>
         <location filename="../../src/study/gui/WordList.cpp" line="387"/>

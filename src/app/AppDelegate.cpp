@@ -157,6 +157,11 @@ void AppDelegate::showWordList()
     // Until a main window answers it, the menu's word list is the shared one, showing the list
     // chosen in its list menu.
     WordList* list = WordList::sharedList();
+    // An edited list shows as it is: reading its file again would ask to leave it.
+    if (list->model().isDirty()) {
+        list->bringToFront();
+        return;
+    }
     // A list that cannot be read still shows, with the reason in its status field.
     if (list->loadFile({}, Encoding::DetectAutomatically) == 0 && !list->isVisible()) {
         list->show();
@@ -273,6 +278,8 @@ bool AppDelegate::applicationShouldTerminate()
     const QScopedValueRollback asking(mAskingToTerminate, true);
     if (mHooks.documentsMayClose && !mHooks.documentsMayClose())
         return false;
+    if (!WordList::askToSaveEveryList())
+        return false;
     if (!UserDictModel::sharedInstance()->shouldClose())
         return false;
     const int downloads = mHooks.runningDownloads ? mHooks.runningDownloads() : 0;
@@ -303,6 +310,7 @@ void AppDelegate::becomeCertain()
     mTerminationCertain = true;
     if (mHooks.windowsWillClose)
         mHooks.windowsWillClose();
+    WordList::closeEveryList();
     mBus.unregister();
 }
 

@@ -4,13 +4,11 @@
 #include <QMenuBar>
 
 #include "documents/Document.h"
+#include "gui/core/SaveChangesQuestion.h"
 #include "util/process/Defaults.h"
-#include "util/process/UiBridge.h"
 
 namespace {
 const QString kTitlePlaceholder = QStringLiteral("[*]");
-// Of the question's buttons Save, Cancel and Don't Save.
-constexpr int kCancelPosition = 1;
 } // namespace
 
 DocumentWindow::DocumentWindow(QWidget* parent)
@@ -97,13 +95,12 @@ bool DocumentWindow::askToSaveChanges()
     const QPointer<Document> document = mDocument;
     if (!document || !isWindowModified())
         return true;
-    const int answer = runAlert({ AlertStyle::Warning,
+    const SaveChangesAnswer answer = ::askToSaveChanges(
         tr("Do you want to save the changes you made in the document \"%1\"?")
-            .arg(document->editedContentName()),
-        { tr("Save"), tr("Cancel"), tr("Don't Save") }, kCancelPosition });
-    if (answer == kAlertSecondButton || !document)
+            .arg(document->editedContentName()));
+    if (answer == SaveChangesAnswer::Cancel || !document)
         return false;
-    if (answer == kAlertFirstButton) {
+    if (answer == SaveChangesAnswer::Save) {
         document->saveEditedContent();
         return !isWindowModified();
     }

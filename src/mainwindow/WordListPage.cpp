@@ -9,6 +9,7 @@
 #include "browser/BrowserPane.h"
 #include "dictset/BorrowedDict.h"
 #include "dictset/DictCenter.h"
+#include "study/gui/WordList.h"
 #include "study/jlpt/CJLPTList.h"
 #include "study/jlpt/JLPTResources.h"
 #include "util/text/YomiraText.h"
@@ -95,6 +96,8 @@ void WordListPage::selectionChanged(bool selected)
 
 void WordListPage::wordListAppended(const QString& path)
 {
+    // A word-list window showing the file takes the line too, or its Save would drop it.
+    WordList::lineAppendedToFile(path);
     steps().wordListAppended(path);
 }
 

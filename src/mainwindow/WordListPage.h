@@ -76,7 +76,8 @@ public:
     // The note shows on the word-list page while no recordings are installed and no progress
     // bar runs; it goes on every other page.
     void showAudioNote(bool onWordListPage);
-    // A line joined the word-list file at the path: the page offers and shows the list.
+    // A line joined the word-list file at the path: the page offers and shows the list, and a
+    // Word List window showing the file takes the line.
     void wordListAppended(const QString& path);
     // File > Install Dictionary... chose an archive of JLPT recordings.
     void installAudioArchive(const QString& path);

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDBusConnectionInterface>
 #include <QMenu>
 #include <QPointer>
@@ -24,8 +26,12 @@
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "gui/core/GuiTestSupport.h"
+#include "mainwindow/YomiraDocument.h"
 #include "study/UserDictModel.h"
+#include "study/WordListTestSupport.h"
+#include "study/gui/WordList.h"
 #include "support/EngineTestSupport.h"
+#include "support/MainWindowTypesInstalled.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TestSupport.h"
 #include "util/files/DataFolder.h"
@@ -47,8 +53,31 @@ protected:
         delegate.hooks().checkForUpdate = [this](bool userAsked) { checks.push_back(userAsked); };
         delegate.awakeFromNib();
         delegate.applicationDidFinishLaunching(bus.connect(QStringLiteral("app")));
+        // As the program sets it: closing the last window is the delegate's to answer.
+        quitOnLastWindow = qApp->quitOnLastWindowClosed();
+        qApp->setQuitOnLastWindowClosed(false);
     }
-    void TearDown() override { ClipboardController::sharedInstance().stop(); }
+    void TearDown() override
+    {
+        qApp->setQuitOnLastWindowClosed(quitOnLastWindow);
+        ClipboardController::sharedInstance().stop();
+    }
+
+    // Runs the event loop for the quit: 0 when the quit ended it, 1 when the quit was
+    // refused (the loop is ended then), 2 when it hung.
+    static int runQuit(const std::function<void()>& quit, bool refused = false)
+    {
+        QTimer hung;
+        hung.setSingleShot(true);
+        QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        hung.start(30000);
+        QTimer::singleShot(0, [&quit, refused] {
+            quit();
+            if (refused)
+                QCoreApplication::exit(1);
+        });
+        return qApp->exec();
+    }
 
     bool listening()
     {
@@ -66,6 +95,7 @@ protected:
     int closeWork = 0;
     int downloads = 0;
     bool paused = false;
+    bool quitOnLastWindow = true;
     QList<bool> checks;
 };
 
@@ -192,8 +222,6 @@ protected:
             return;
         // A model an earlier test made would keep that test's folder.
         UserDictModel::discardSharedInstance();
-        quitOnLastWindow = qApp->quitOnLastWindowClosed();
-        qApp->setQuitOnLastWindowClosed(false);
         QObject::connect(
             qApp, &QGuiApplication::lastWindowClosed, &delegate, &AppDelegate::lastWindowClosed);
         connectDocuments(delegate, documents);
@@ -206,28 +234,12 @@ protected:
     void TearDown() override
     {
         QObject::disconnect(qApp, &QGuiApplication::lastWindowClosed, &delegate, nullptr);
-        qApp->setQuitOnLastWindowClosed(quitOnLastWindow);
         documents.closeAllDocuments();
         UserDictModel::discardSharedInstance();
         AppDelegateTest::TearDown();
     }
 
     static std::shared_ptr<UserDictModel> userDict() { return UserDictModel::sharedInstance(); }
-    // Runs the event loop for the quit: 0 when the quit ended it, 1 when the quit was
-    // refused (the loop is ended then), 2 when it hung.
-    static int runQuit(const std::function<void()>& quit, bool refused = false)
-    {
-        QTimer hung;
-        hung.setSingleShot(true);
-        QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-        hung.start(30000);
-        QTimer::singleShot(0, [&quit, refused] {
-            quit();
-            if (refused)
-                QCoreApplication::exit(1);
-        });
-        return qApp->exec();
-    }
     QStringList questions() const { return closingBridge->messages(); }
 
     std::shared_ptr<ClosingBoxBridge> closingBridge = std::make_shared<ClosingBoxBridge>();
@@ -237,7 +249,6 @@ protected:
         userDictFolder.path().string() + "/" };
     DocumentController& documents = DocumentController::shared();
     QPointer<Document> text;
-    bool quitOnLastWindow = true;
 };
 
 const QString kTextQuestion = u"Do you want to save the changes you made in the document"_s;
@@ -309,4 +320,181 @@ TEST_F(AppDelegateTest, TheFindCommandsDriveTheFrontBrowsersFindBar)
     documents.unregisterType(DocumentTypes::kHtml);
     browser->close();
     settle();
+}
+
+namespace {
+
+const QString kOneListQuestion
+    = u"Do you want to save the changes you made in the word list \"one.txt\"?"_s;
+constexpr char kOneList[] = "a\t1\nb\t2\n";
+
+// The shared word-list window over list/one.txt (two rows) with a row deleted; list/two.txt
+// beside it.
+class EditedWordList {
+public:
+    explicit EditedWordList(const TemporaryDataFolder& data)
+        : one(data.write("list/one.txt", kOneList))
+        , two(data.write("list/two.txt", "c\t3\n"))
+    {
+        // A window an earlier test made lists that test's folder.
+        delete WordList::sharedList();
+        window = WordList::sharedList();
+        EXPECT_EQ(window->loadFile(pathOf(one), Encoding::DetectAutomatically), 2);
+        window->deleteRow(0);
+        EXPECT_TRUE(window->model().isDirty());
+    }
+    ~EditedWordList() { delete window; }
+    EditedWordList(const EditedWordList&) = delete;
+    EditedWordList& operator=(const EditedWordList&) = delete;
+
+    QComboBox& listMenu() const { return *window->findChild<QComboBox*>(); }
+    // Picks the list in the window's pop-up as a click does.
+    void pick(const QString& name) const
+    {
+        const int item = listMenu().findText(name);
+        ASSERT_GE(item, 0) << name.toStdString();
+        listMenu().setCurrentIndex(item);
+        emit listMenu().activated(item);
+    }
+    // The edited list is on show in its window, edits and all.
+    bool keptEdited() const
+    {
+        return window && window->isVisible() && window->fileName() == pathOf(one)
+            && window->model().isDirty() && window->model().rowCount() == 1
+            && listMenu().currentText() == u"one.txt"_s;
+    }
+
+    std::filesystem::path one;
+    std::filesystem::path two;
+    QPointer<WordList> window;
+};
+
+enum class Leaving { PickAnotherList, CloseTheWindow, Quit };
+
+struct LeavingCase {
+    const char* name;
+    Leaving way;
+    int answer;
+    const char* fileAfter; // list/one.txt once the answer is acted on
+    bool stays; // the edited list is still on show with its edits
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const LeavingCase kLeavingCases[] = {
+    { "PickSave", Leaving::PickAnotherList, kAlertFirstButton, "b\t2\n", false },
+    { "PickDontSave", Leaving::PickAnotherList, kAlertThirdButton, kOneList, false },
+    { "PickCancel", Leaving::PickAnotherList, kAlertSecondButton, kOneList, true },
+    { "CloseSave", Leaving::CloseTheWindow, kAlertFirstButton, "b\t2\n", false },
+    { "CloseDontSave", Leaving::CloseTheWindow, kAlertThirdButton, kOneList, false },
+    { "CloseCancel", Leaving::CloseTheWindow, kAlertSecondButton, kOneList, true },
+    { "QuitSave", Leaving::Quit, kAlertFirstButton, "b\t2\n", false },
+    { "QuitDontSave", Leaving::Quit, kAlertThirdButton, kOneList, false },
+    { "QuitCancel", Leaving::Quit, kAlertSecondButton, kOneList, true },
+};
+
+class LeavingAnEditedWordListTest : public AppDelegateTest,
+                                    public testing::WithParamInterface<LeavingCase> {
+protected:
+    void SetUp() override
+    {
+        AppDelegateTest::SetUp();
+        if (IsSkipped())
+            return;
+        connectDocuments(delegate, DocumentController::shared());
+        list.emplace(data);
+    }
+    void TearDown() override
+    {
+        list.reset();
+        AppDelegateTest::TearDown();
+    }
+
+    std::optional<EditedWordList> list;
+};
+
+} // namespace
+
+// However an edited list is left, it asks once, by the list's name; Save writes it, Don't Save
+// leaves the file as it was, Cancel stays with the edited list. Nothing else is asked.
+TEST_P(LeavingAnEditedWordListTest, AsksOnceByNameAndActsOnTheAnswer)
+{
+    const LeavingCase& c = GetParam();
+    bridge->answers = { c.answer };
+    switch (c.way) {
+    case Leaving::PickAnotherList:
+        list->pick(u"two.txt"_s);
+        break;
+    case Leaving::CloseTheWindow:
+        EXPECT_EQ(list->window->close(), !c.stays);
+        break;
+    case Leaving::Quit:
+        EXPECT_EQ(runQuit([this] { delegate.terminate(); }, c.stays), c.stays ? 1 : 0);
+        break;
+    }
+    ASSERT_EQ(bridge->messages(), QStringList { kOneListQuestion })
+        << bridge->messages().join(u'\n').toStdString();
+    EXPECT_EQ(bridge->alerts[0].escapeButton, 1) << "Escape is Cancel";
+    EXPECT_EQ(yomira::test::readFile(list->one), c.fileAfter);
+    ASSERT_TRUE(list->window);
+    EXPECT_EQ(list->keptEdited(), c.stays);
+    if (c.stays)
+        return;
+    EXPECT_FALSE(list->window->model().isDirty());
+    EXPECT_FALSE(list->window->saveAction().isEnabled());
+    if (c.way == Leaving::PickAnotherList) {
+        EXPECT_EQ(list->window->fileName(), pathOf(list->two));
+        EXPECT_EQ(list->listMenu().currentText(), u"two.txt"_s);
+    } else {
+        EXPECT_FALSE(list->window->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysAndAnswers, LeavingAnEditedWordListTest,
+    testing::ValuesIn(kLeavingCases),
+    [](const testing::TestParamInfo<LeavingCase>& info) { return info.param.name; });
+
+// At quit a word list is asked about with the documents, before anything closes: a Cancel on
+// it leaves the main window, the text window and the list open with their changes.
+TEST_F(QuitWithChangesTest, ACancelOnAnEditedWordListKeepsEveryWindowOpen)
+{
+    const MainWindowTypesInstalled types;
+    auto* main = qobject_cast<YomiraDocument*>(documents.openNewYomira());
+    ASSERT_NE(main, nullptr);
+    main->setPage(YomiraDocument::kTextPage);
+    QTest::keyClicks(main->textEditorPage().textView(), u"memo"_s);
+    ASSERT_TRUE(main->isDocumentEdited());
+    EditedWordList list(data);
+
+    // Don't Save for both documents, then Cancel on the list.
+    closingBridge->answers = { kAlertThirdButton, kAlertThirdButton, kAlertSecondButton };
+    EXPECT_EQ(runQuit([this] { delegate.terminate(); }, true), 1);
+    ASSERT_EQ(questions().size(), 3) << questions().join(u'\n').toStdString();
+    EXPECT_TRUE(questions()[0].startsWith(kTextQuestion));
+    EXPECT_TRUE(questions()[1].startsWith(kTextQuestion));
+    EXPECT_EQ(questions()[2], kOneListQuestion);
+    for (Document* document : { static_cast<Document*>(main), text.data() }) {
+        ASSERT_TRUE(documents.documents().contains(document));
+        EXPECT_TRUE(document->window()->isVisible());
+        EXPECT_TRUE(document->isDocumentEdited());
+    }
+    EXPECT_TRUE(list.keptEdited());
+    EXPECT_EQ(yomira::test::readFile(list.one), kOneList);
+    EXPECT_TRUE(userDict()->isDirty());
+    EXPECT_TRUE(listening());
+
+    // Save on the list this time: it is written, then the user dictionary is asked.
+    closingBridge->answers
+        = { kAlertThirdButton, kAlertThirdButton, kAlertFirstButton, kAlertThirdButton };
+    EXPECT_EQ(runQuit([this] { delegate.terminate(); }), 0);
+    EXPECT_EQ(questions().size(), 7) << questions().join(u'\n').toStdString();
+    EXPECT_EQ(questions().value(5), kOneListQuestion);
+    EXPECT_EQ(questions().value(6), kUserDictQuestion);
+    EXPECT_EQ(yomira::test::readFile(list.one), "b\t2\n");
+    ASSERT_TRUE(list.window);
+    EXPECT_FALSE(list.window->isVisible());
+    EXPECT_TRUE(documents.documents().isEmpty());
 }

@@ -28,6 +28,8 @@
 #include "gui/core/GuiTestSupport.h"
 #include "mainwindow/FocusedTransliteration.h"
 #include "mainwindow/YomiraDocument.h"
+#include "study/WordListTestSupport.h"
+#include "study/gui/WordList.h"
 #include "support/EngineTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "util/files/DataFolder.h"
@@ -321,6 +323,27 @@ TEST_F(WordListLines, ALineJoinsTheListOnItsOwnLineAndTheJlptPageShowsIt)
     EXPECT_EQ(readFile(list), "猫\n犬\n");
     EXPECT_EQ(status(), QString());
     EXPECT_EQ(shownLists().size(), 2);
+}
+
+// The Word List window showing the list takes each line added, edited or not, so that its Save
+// writes the lines with the edits instead of over them.
+TEST_F(WordListLines, AWordListWindowShowingTheListTakesTheLineAndItsSaveKeepsIt)
+{
+    ASSERT_TRUE(main.stringToWordList(u"猫\tcat"_s));
+    WordList window;
+    ASSERT_EQ(window.loadFile(QString::fromStdString(list.string()), Encoding::DetectAutomatically),
+        1);
+    ASSERT_TRUE(main.stringToWordList(u"犬\tdog"_s));
+    EXPECT_EQ(window.model().rowCount(), 2);
+    EXPECT_FALSE(window.model().isDirty()) << "the window shows the file as it is";
+
+    window.deleteRow(0);
+    ASSERT_TRUE(main.stringToWordList(u"鳥 bird"_s));
+    EXPECT_TRUE(window.model().isDirty());
+    EXPECT_EQ(cellsOf(window.model().wordArray()),
+        (std::vector<QStringList> { { u"犬"_s, u"dog"_s }, { u"鳥"_s, u"bird"_s } }));
+    ASSERT_TRUE(window.saveDocument());
+    EXPECT_EQ(readFile(list), "犬\tdog\n鳥\tbird\n");
 }
 
 TEST_F(WordListLines, AListThatCannotBeWrittenIsReported)

@@ -1,6 +1,7 @@
 #include "study/gui/WordList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -13,13 +14,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "engine/index/EdictWordLists.h"
 #include "engine/prefs/WordListServices.h"
+#include "gui/core/SaveChangesQuestion.h"
 #include "study/WordListColumnWidths.h"
+#include "study/WordListFile.h"
 #include "study/gui/EditableHeaderView.h"
 #include "study/gui/WordListDelegates.h"
 #include "study/gui/WordListRowCommands.h"
@@ -61,11 +65,23 @@ bool isInListFolder(const QString& path)
     return !folder.isEmpty() && QDir::cleanPath(path).startsWith(folder + u'/');
 }
 
+QList<QPointer<WordList>> openWordLists()
+{
+    QList<QPointer<WordList>> lists;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* list = qobject_cast<WordList*>(window))
+            lists.append(list);
+    }
+    return lists;
+}
+
 class WordListWindowLoader : public WordListFileLoader {
 public:
     bool load(const QString& path, CFStringEncoding encoding) const override
     {
         if (isInListFolder(path)) {
+            // An edited list the user chose to stay with answers too: the file is not opened
+            // as a text instead.
             WordList* shared = WordList::sharedList();
             shared->loadFile(path, encoding);
             return shared->lastLoadStatus() == WordListLoadStatus::Loaded;
@@ -243,7 +259,12 @@ void WordList::fillListMenu()
 
 int WordList::loadFile(const QString& path, CFStringEncoding encoding)
 {
-    mUndoStack.clear();
+    if (!mLeavingAnswered && !askToSaveChanges()) {
+        mLastLoadStatus = WordListLoadStatus::Loaded;
+        bringToFront();
+        return 0;
+    }
+    const QScopedValueRollback answered(mLeavingAnswered, true);
     QString file = path;
     if (file.isEmpty()) {
         file = Utils::stringByAppendingPathComponent(listFolderPath(), mListMenu->currentText());
@@ -259,23 +280,104 @@ int WordList::loadFile(const QString& path, CFStringEncoding encoding)
         mStatus->setText(loadFailure(mLastLoadStatus));
         return 0;
     }
+    // The list left goes with its changes, which the user has answered for.
+    discardChanges();
     updateList();
     updateSize();
     showListSize();
-    // The list menu names the list shown: an EDICT list by its mark, the first word of its item.
+    selectShownList();
+    setWindowFilePath(mModel.fileName());
+    setWindowTitle(Utils::lastPathComponent(mModel.fileName()) + u"[*]"_s);
+    bringToFront();
+    return mModel.rowCount();
+}
+
+void WordList::selectShownList()
+{
+    // An EDICT list is named by its mark, the first word of its item.
     const QString name = Utils::lastPathComponent(mModel.fileName());
     for (int item = 0; item < mListMenu->count(); ++item) {
         if (mListMenu->itemText(item) == name
             || Utils::truncateToCharacter(mListMenu->itemText(item), u' ') == name)
             mListMenu->setCurrentIndex(item);
     }
-    setWindowFilePath(mModel.fileName());
-    setWindowTitle(name + u"[*]"_s);
-    setWindowModified(mModel.isDirty());
+}
+
+void WordList::bringToFront()
+{
     show();
     raise();
     activateWindow();
-    return mModel.rowCount();
+}
+
+bool WordList::askToSaveChanges()
+{
+    if (!mModel.isDirty())
+        return true;
+    switch (::askToSaveChanges(
+        tr("Do you want to save the changes you made in the word list \"%1\"?")
+            .arg(Utils::lastPathComponent(mModel.fileName())))) {
+    case SaveChangesAnswer::Save:
+        return saveDocument();
+    case SaveChangesAnswer::DontSave:
+        return true;
+    case SaveChangesAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void WordList::discardChanges()
+{
+    mUndoStack.clear();
+    mModel.setDirty(false);
+}
+
+bool WordList::askToSaveEveryList()
+{
+    // A window may go while a question is up.
+    for (const QPointer<WordList>& list : openWordLists()) {
+        if (list && !list->askToSaveChanges())
+            return false;
+    }
+    return true;
+}
+
+void WordList::closeEveryList()
+{
+    for (const QPointer<WordList>& list : openWordLists()) {
+        if (!list)
+            continue;
+        list->discardChanges();
+        list->close();
+    }
+}
+
+void WordList::lineAppendedToFile(const QString& path)
+{
+    const QString file = QDir::cleanPath(path);
+    for (const QPointer<WordList>& list : openWordLists()) {
+        if (list && !list->fileName().isEmpty() && QDir::cleanPath(list->fileName()) == file)
+            list->takeLastLineOfFile();
+    }
+}
+
+void WordList::takeLastLineOfFile()
+{
+    // The line is UTF-8 whatever the file was read in; one that does not decode is kept as its
+    // bytes all the same.
+    const WordListFileContents file
+        = readWordListFile(mModel.fileName(), Encoding::DetectAutomatically);
+    if (file.status != WordListLoadStatus::Loaded || file.rows.isEmpty())
+        return;
+    DictEntry row = file.rows.back();
+    // Cut as the list's other rows are, whatever separator the file alone suggests.
+    if (row.undecodedLine().isEmpty())
+        row = DictEntry(row.entryColumns().join(file.separator), mModel.separator());
+    const bool edited = mModel.isDirty();
+    mModel.insertEntry(mModel.rowCount(), row);
+    mModel.setDirty(edited);
+    updateList();
 }
 
 QFont WordList::dataFont() const
@@ -365,17 +467,13 @@ bool WordList::saveDocumentAs(const QString& path)
 
 void WordList::closeEvent(QCloseEvent* event)
 {
-    if (!mModel.isDirty()) {
-        event->accept();
+    if (!askToSaveChanges()) {
+        event->ignore();
         return;
     }
-    const int answer
-        = runAlert({ AlertStyle::Warning, tr("File was modified. Do you want to save it?"),
-            { tr("Save"), tr("Cancel"), tr("Don't Save") } });
-    if (answer == kAlertSecondButton || (answer == kAlertFirstButton && !saveDocument()))
-        event->ignore();
-    else
-        event->accept();
+    // The shared window only hides: a later quit must not ask about what Don't Save let go.
+    discardChanges();
+    event->accept();
 }
 
 std::unique_ptr<QMenu> WordList::menuForCell(int row, int column)
@@ -472,6 +570,9 @@ void WordList::popupAction(const QString& title)
         sharedList()->loadFile(path, Encoding::DetectAutomatically);
     else
         showEdictWordList(title);
+    // The menu names this window's list again when the choice went to the shared window, was
+    // cancelled or could not be shown.
+    selectShownList();
 }
 
 void WordList::textFieldAction(const QString& name)

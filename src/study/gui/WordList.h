@@ -6,6 +6,8 @@
 // table's context menu, the delete buttons or the Delete key, each undoable; columns are added
 // from the context menu and renamed from the header. The shared window shows the lists of the
 // list folder and the EDICT lists; each other file the documents open gets a window of its own.
+// An edited list is left (another list shown in its place, the window closed, the program
+// quit) only once the user has answered whether to save it.
 //
 //   WordList::installFileLoader();                                 // at start-up
 //   WordList::sharedList()->loadFile({}, Encoding::DetectAutomatically);   // the menu's list
@@ -49,11 +51,28 @@ public:
     static QString listFolderPath();
 
     // Loads the file (no path: the list chosen in the list menu) and shows the window: the
-    // rows loaded, 0 when nothing was. A missing file is handed to the EDICT lists, which
-    // build the part-of-speech list named by its first word; any other failure keeps the list
-    // as it was and says why in the status field.
+    // rows loaded, 0 when nothing was. An edited list is left only once askToSaveChanges
+    // agrees; a Cancel keeps it on show (its status Loaded). A missing file is handed to the
+    // EDICT lists, which build the part-of-speech list named by its first word; any other
+    // failure keeps the list, its edits too, and says why in the status field.
     int loadFile(const QString& path, CFStringEncoding encoding);
     WordListLoadStatus lastLoadStatus() const { return mLastLoadStatus; }
+
+    // While the list is edited, asks whether to save its changes, naming the list: Save writes
+    // it, Don't Save leaves the changes to whatever replaces or closes the list. False for
+    // Cancel (Escape) and for a save that failed; nothing is dropped either way.
+    bool askToSaveChanges();
+    // The list's changes are let go: it is no longer edited and its undo steps are gone.
+    void discardChanges();
+    // The quit's question for every edited list in turn: false at the first Cancel, with
+    // nothing dropped or closed.
+    static bool askToSaveEveryList();
+    // The quit is certain: every list window closes without asking again.
+    static void closeEveryList();
+    // A line joined the end of the file at the path (a main window's Add line to word list):
+    // a window showing that file takes it as its last row, so that its Save keeps the line.
+    // Whether the list is edited stays as it was: the file holds the line already.
+    static void lineAppendedToFile(const QString& path);
 
     const QString& fileName() const { return mModel.fileName(); }
     WordListModel& model() { return mModel; }
@@ -64,6 +83,8 @@ public:
     QAction& deleteAction() const { return *mDelete; }
     QAction& cutAction() const { return *mCut; }
 
+    // Shows the window in front, active.
+    void bringToFront();
     // Refreshes the columns from the rows and applies the stored font.
     int updateList();
     // Fits the columns to their text and the window to the table.
@@ -102,6 +123,9 @@ private:
     void buildWindow();
     void buildActions();
     void fillListMenu();
+    // The list menu's item of the list shown.
+    void selectShownList();
+    void takeLastLineOfFile();
     void selectRow(int row);
     int selectedRow() const;
     void validateUserInterfaceItems();
@@ -120,6 +144,9 @@ private:
     QAction* mCut = nullptr;
     QAction* mDelete = nullptr;
     WordListLoadStatus mLastLoadStatus = WordListLoadStatus::Missing;
+    // Set while a load the user agreed to runs: a list built first (an EDICT list) comes back
+    // through loadFile, which must not ask again.
+    bool mLeavingAnswered = false;
     int mSortColumn = -1;
     Qt::SortOrder mSortOrder = Qt::DescendingOrder;
 };

@@ -223,7 +223,8 @@ TEST_F(WordListWindowTest, ClosingAModifiedListAsksWhatToDo)
 
     bridge->answers = { kAlertSecondButton }; // Cancel
     EXPECT_FALSE(window->close());
-    EXPECT_EQ(bridge->messages(), QStringList { u"File was modified. Do you want to save it?"_s });
+    EXPECT_EQ(bridge->messages(),
+        QStringList { u"Do you want to save the changes you made in the word list \"words.txt\"?"_s });
     EXPECT_EQ(
         bridge->alerts.back().buttons, (QStringList { u"Save"_s, u"Cancel"_s, u"Don't Save"_s }));
     EXPECT_EQ(readFile(listPath), "a\tb\n");
@@ -247,6 +248,59 @@ TEST_F(WordListWindowTest, ClosingAModifiedListAsksWhatToDo)
     bridge->answers = { kAlertThirdButton }; // Don't Save
     EXPECT_TRUE(window->close());
     EXPECT_EQ(readFile(listPath), "a\tchanged\n");
+}
+
+// The shared window asks before any load replaces its edited list, once, also when the list
+// is built first and comes back through the loader; what it cannot show replaces nothing.
+TEST_F(WordListWindowTest, AnEditedSharedListAsksOnceBeforeAnythingTakesItsPlace)
+{
+    WordList::installFileLoader();
+    // A window an earlier test made lists that test's folder.
+    delete WordList::sharedList();
+    const std::filesystem::path mine = writeList("mine.list", "x\ty\nz\tw\n");
+    const std::filesystem::path built = data.write("list/edict/edict-verbs.list", "行く\tいく\n");
+    const std::filesystem::path empty = writeList("empty.txt", "");
+    WordList& shared = *WordList::sharedList();
+    const auto edit = [&] {
+        ASSERT_GT(shared.loadFile(pathOf(mine), Encoding::DetectAutomatically), 0);
+        shared.deleteRow(0);
+        ASSERT_TRUE(shared.model().isDirty());
+        bridge->alerts.clear();
+    };
+
+    // A file a document opens: Cancel keeps the list, and the file is not opened as a text.
+    edit();
+    bridge->answers = { kAlertSecondButton };
+    EXPECT_TRUE(loadWordListFile(pathOf(built), Encoding::DetectAutomatically));
+    EXPECT_EQ(bridge->alerts.size(), 1u);
+    EXPECT_EQ(shared.fileName(), pathOf(mine));
+    EXPECT_EQ(shared.model().rowCount(), 1);
+    EXPECT_TRUE(shared.model().isDirty());
+
+    // A name whose list is missing goes to the EDICT lists, which load it through the loader.
+    bridge->answers = { kAlertThirdButton }; // Don't Save
+    shared.textFieldAction(u"verbs"_s);
+    EXPECT_EQ(bridge->alerts.size(), 2u);
+    EXPECT_EQ(shared.fileName(), pathOf(built));
+    EXPECT_FALSE(shared.model().isDirty());
+    EXPECT_FALSE(shared.undoStack().canUndo());
+    EXPECT_EQ(readFile(mine), "x\ty\nz\tw\n");
+
+    // A list that cannot be read leaves the edited one on show, edits and undo kept.
+    edit();
+    bridge->answers = { kAlertThirdButton };
+    EXPECT_EQ(shared.loadFile(pathOf(empty), Encoding::DetectAutomatically), 0);
+    EXPECT_EQ(shared.fileName(), pathOf(mine));
+    EXPECT_TRUE(shared.model().isDirty());
+    EXPECT_TRUE(shared.undoStack().canUndo());
+
+    // Save writes the list before the next one shows.
+    bridge->answers = { kAlertFirstButton };
+    shared.popupAction(u"mine.list"_s);
+    EXPECT_EQ(readFile(mine), "z\tw\n");
+    EXPECT_FALSE(shared.model().isDirty());
+    delete &shared;
+    WordListFileLoader::install(nullptr);
 }
 
 TEST_F(WordListWindowTest, TheChosenFontIsKeptForEveryList)
