@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "dictmanager/archive/ZipArchive.h"
+#include "dictmanager/install/TarExtraction.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ DictKindCode sniffDictionaryKind(const QString& path)
         return DictKind::Unknown;
     const DictKindCode kind = dictKindFromFileName(bytes(name).constData());
     if (kind == 0 || kind == DictKind::Unknown)
-        return kNoDictionary;
+        return holdsTarArchive(path) ? DictKind::Unknown : kNoDictionary;
     if (kind == DictKind::StarDict) {
         const QString index = QDir(info.path()).filePath(info.completeBaseName() + ".idx");
         return QFileInfo::exists(index) ? kStarDictWithIndex : kNoDictionary;

@@ -28,8 +28,9 @@ std::optional<QString> catalogsPath(const QString& folder);
 bool hasCatalogsFile(const QString& path);
 
 // The kind code of a file or folder, kEpwingBookKind, kStarDictWithIndex, or kNoDictionary for
-// anything no installer takes. Tars (".tar", ".tar.gz", ".bz2", ".xz") are told by their names;
-// ".dsl" files are taken packed or not.
+// anything no installer takes. Tars (".tar", ".tar.gz", ".bz2", ".xz") are told by their names,
+// and by their content when the name tells nothing (DictKind::Unknown: the archive installer
+// decides); ".dsl" files are taken packed or not.
 DictKindCode sniffDictionaryKind(const QString& path);
 
 // A StarDict dictionary at the path: its own kind is StarDict, or the folder (the path's
