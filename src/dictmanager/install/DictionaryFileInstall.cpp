@@ -198,6 +198,14 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     const QByteArray sample = choice.sample.isEmpty() ? sampleOf(path) : choice.sample;
     const CFStringEncoding detected = detectBytesEncoding(sample.constData(), sample.size());
     CFStringEncoding encoding = isAutomatic(choice.encoding) ? detected : choice.encoding;
+    // Still packed, it goes to an unpacker below; anything else is read as text.
+    static const QStringList packed { "bz2", "gz", "zip" };
+    if (!packed.contains(QFileInfo(path).suffix().toLower())) {
+        if (const char* reason = notDictionaryTextReason(path, encoding)) {
+            showInstallRefusal(chosen, reason);
+            return false;
+        }
+    }
     if (encoding != detected)
         rememberChosenEncoding(path, encoding);
     if (isUTF16Encoding(encoding)) {
