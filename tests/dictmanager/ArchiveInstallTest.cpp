@@ -13,11 +13,15 @@
 #include "ArchiveTools.h"
 #include "DictCenterSupport.h"
 #include "RawTar.h"
+#include "dictmanager/downloads/DownloadCenter.h"
 #include "dictmanager/install/DictionaryFileInstall.h"
 #include "dictmanager/install/DownloadInstaller.h"
 #include "formats/stardict/StarDictTestSupport.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 #include "util/files/Bzip2Data.h"
+#include "util/process/Defaults.h"
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
@@ -290,6 +294,132 @@ TEST_F(ArchiveInstall, ADownloadedStarDictArchiveInstallsAsTheInstallCommandDoes
             "stardict-edict-host.dict", "stardict-listing.dict", "stardict-chosen.dict" }));
     EXPECT_EQ(folderEntryNames(dicts()), std::vector<std::string> { "stardict" })
         << "no dictionary made of the tar itself";
+}
+
+// A tar is told by its content whatever its name: a second download as earlier versions named
+// it ("x.tar-1.gz"), or a file with no tar's name at all, installs exactly as the first download
+// did, through the install command and the download installer alike.
+TEST_F(ArchiveInstall, ATarToldByItsContentInstallsAsTheFirstDownloadDid)
+{
+    // Packed as the StarDict pages pack them: a versioned folder of the dictionary's files.
+    const std::string name = "stardict-NAME-2.4.2";
+    writeStarDict(mWork.file(name), "NAME", { { "cat", "koshka" }, { "dog", "sobaka" } });
+    for (const char* packing : { ".tar", ".tar.gz", ".tar.bz2", ".tar.xz" })
+        ASSERT_TRUE(makeTar(mWork.file(name + packing), mWork.path(), { name })) << packing;
+    const fs::path installed = dicts() / "stardict" / name;
+    const auto installedAsTheFirst = [&](const std::string& label) {
+        EXPECT_TRUE(fs::exists(installed / "NAME.ifo")) << label;
+        EXPECT_EQ(listed(), std::vector<std::string> { "NAME.dict" }) << label;
+        EXPECT_EQ(folderEntryNames(dicts()), std::vector<std::string> { "stardict" })
+            << label << ": no word list made of the tar";
+        EXPECT_EQ(folderEntryNames(dicts() / "stardict"), std::vector<std::string> { name })
+            << label;
+        // The success alert is posted to the main thread.
+        const QString success = QStringLiteral("'NAME.dict' dictionary is successfully installed");
+        EXPECT_TRUE(waitUntil([&] { return bridge->messages().contains(success); })) << label;
+        for (const QString& message : bridge->messages()) {
+            EXPECT_TRUE(message == success || message.contains(QStringLiteral("already installed")))
+                << label << ": " << message.toStdString();
+        }
+    };
+    fs::copy_file(mWork.file(name + ".tar.gz"), mDownloads.file(name + ".tar.gz"));
+    ASSERT_TRUE(installDictionaryFile(
+        center(), { qpath(mDownloads.file(name + ".tar.gz")), Encoding::DetectAutomatically, {} }))
+        << bridge->messages().join('|').toStdString();
+    installedAsTheFirst("the first download");
+
+    DownloadInstaller downloads(center());
+    const struct {
+        const char* label;
+        std::function<bool(const QString& path)> install;
+    } routes[] = {
+        { "install command",
+            [&](const QString& path) {
+                return installDictionaryFile(center(), { path, Encoding::DetectAutomatically, {} });
+            } },
+        { "download",
+            [&](const QString& path) {
+                return downloads.handleDictionary(
+                    QUrl("http://127.0.0.1:8000/stardict/get?id=7"), path);
+            } },
+    };
+    const struct {
+        const char* stored;
+        const char* packing;
+    } files[] = {
+        { "stardict-NAME-2.4.2.tar-1.gz", ".tar.gz" },
+        { "other.tar-1.gz", ".tar.gz" },
+        { "stardict-NAME-2.4.2.tar-1.bz2", ".tar.bz2" },
+        { "other.tar-1.bz2", ".tar.bz2" },
+        { "other.tar-1.xz", ".tar.xz" },
+        { "stardict-download", ".tar.gz" },
+        { "stardict-plain", ".tar" },
+    };
+    for (const auto& route : routes) {
+        for (const auto& file : files) {
+            const std::string label = std::string(route.label) + ", " + file.stored;
+            const fs::path stored = mDownloads.file(file.stored);
+            fs::copy_file(
+                mWork.file(name + file.packing), stored, fs::copy_options::overwrite_existing);
+            bridge->alerts.clear();
+            EXPECT_TRUE(route.install(qpath(stored))) << label;
+            EXPECT_EQ(bridge->messages().filter(QStringLiteral("already installed")).size(), 1)
+                << label << ": replacing the first is asked once";
+            installedAsTheFirst(label);
+        }
+    }
+}
+
+// Downloaded twice through the download list, the same archive is stored under a name that keeps
+// what it is and installs again as the first did: kept packed as a browser keeps it, or unpacked
+// from a gzip-typed answer.
+TEST_F(ArchiveInstall, ASecondDownloadOfTheSameArchiveInstallsAsTheFirst)
+{
+    const std::string name = "stardict-NAME-2.4.2";
+    writeStarDict(mWork.file(name), "NAME", { { "cat", "koshka" } });
+    ASSERT_TRUE(makeTar(mWork.file(name + ".tar.gz"), mWork.path(), { name }));
+    ASSERT_TRUE(makeTar(mWork.file(name + ".tar.bz2"), mWork.path(), { name }));
+    defaultsSetBoolForKey(1, QStringLiteral("dict:autoInstall"));
+    LoopbackHttpServer server;
+    DownloadCenter downloads;
+    downloads.setDownloadsFolder(qpath(mDownloads.path()));
+    downloads.setDictionaryHandler([this](const QUrl& url, const QString& path) {
+        return DownloadInstaller(center()).handleDictionary(url, path);
+    });
+    std::vector<bool> answers;
+    QObject::connect(&downloads, &DownloadCenter::dictionaryHandled,
+        [&](const DownloadHistoryItem&, bool installed) { answers.push_back(installed); });
+    const struct {
+        const char* served;
+        QByteArray type;
+        const char* stored[2];
+    } cases[] = {
+        { ".tar.gz", "application/octet-stream",
+            { "stardict-NAME-2.4.2.tar.gz", "stardict-NAME-2.4.2-1.tar.gz" } },
+        { ".tar.bz2", "application/x-bzip2",
+            { "stardict-NAME-2.4.2.tar.bz2", "stardict-NAME-2.4.2-1.tar.bz2" } },
+        { ".tar.gz", "application/x-gzip",
+            { "stardict-NAME-2.4.2.tar", "stardict-NAME-2.4.2-1.tar" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        const QString path = QString::fromStdString("/stardict/" + name + c.served);
+        server.addResponse(path,
+            { 200, { { "Content-Type", c.type } },
+                QByteArray::fromStdString(readFile(mWork.file(name + c.served))) });
+        for (const char* stored : c.stored) {
+            answers.clear();
+            const DownloadHistoryItem item = downloads.downloadURL(server.url(path));
+            ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }, std::chrono::seconds(60)));
+            EXPECT_EQ(answers, std::vector<bool> { true }) << stored;
+            EXPECT_EQ(item.downloadedFilePath(), qpath(mDownloads.file(stored)));
+            EXPECT_TRUE(fs::exists(dicts() / "stardict" / name / "NAME.ifo")) << stored;
+            EXPECT_EQ(listed(), std::vector<std::string> { "NAME.dict" }) << stored;
+            EXPECT_EQ(folderEntryNames(dicts()), std::vector<std::string> { "stardict" }) << stored;
+        }
+        for (const char* stored : c.stored)
+            fs::remove(mDownloads.file(stored));
+    }
 }
 
 TEST_F(ArchiveInstall, DownloadsAreRecognisedByPageNameAndHost)

@@ -12,7 +12,9 @@
 #include "DictCenterSupport.h"
 #include "dictmanager/DictionaryInstallJob.h"
 #include "dictmanager/archive/DictNfo.h"
+#include "dictmanager/archive/ZipArchive.h"
 #include "formats/stardict/StarDictTestSupport.h"
+#include "support/QStringPrinters.h"
 #include "support/ReporterThreads.h"
 #include "support/TestSupport.h"
 
@@ -203,6 +205,76 @@ TEST_F(DictionaryFileInstall, EveryRefusalSaysWhy)
             << bridge->messages().front().toStdString();
     }
     EXPECT_EQ(center().countDicts(), 0);
+}
+
+// What holds no dictionary text is refused with the reason, never converted and installed as a
+// word list, whatever its name and packing; dictionary text still installs in the encodings it
+// comes in, UTF-16 with its zero bytes among them.
+TEST_F(DictionaryFileInstall, ContentThatIsNoDictionaryTextIsRefusedWithItsReason)
+{
+    const TempDir work;
+    // A tar of a word list, packed again in zip: unzipped, a tar is no text.
+    writeFile(work.file("words.txt"), "cat\tkoshka\n");
+    ASSERT_TRUE(makeTar(work.file("words.tar"), work.path(), { "words.txt" }));
+    ASSERT_EQ(
+        zipCompressPath(work.file("words.tar").c_str(), mDownloads.file("words.zip").c_str(), 6),
+        1);
+    // A picture named as a word list, as it is and packed.
+    const std::string picture
+        = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x01\0", 20) + std::string(300, '\x7F');
+    writeFile(mDownloads.file("photo.txt"), picture);
+    writeFile(mDownloads.file("photo.lst"), picture);
+    ASSERT_TRUE(gzipFile(mDownloads.file("photo.lst")));
+    fs::remove(mDownloads.file("photo.lst"));
+    // Numbers stored as 32-bit records: so many zero bytes that they pass for UTF-16.
+    std::string records;
+    for (uint32_t i = 1; i <= 1000; ++i)
+        records.append(reinterpret_cast<const char*>(&i), sizeof i);
+    writeFile(mDownloads.file("records.lst"), records);
+
+    const char* const binary = "It holds binary data, not dictionary text.";
+    const struct {
+        const char* chosen;
+        const char* reason;
+    } refused[] = {
+        { "words.zip", "It holds a tar archive, not dictionary text." },
+        { "photo.txt", binary },
+        { "photo.lst.gz", binary },
+        { "records.lst", binary },
+    };
+    for (const auto& c : refused) {
+        bridge->alerts.clear();
+        EXPECT_FALSE(install(mDownloads.file(c.chosen))) << c.chosen;
+        EXPECT_EQ(bridge->messages(),
+            QStringList { QStringLiteral("Fail to install '%1' dictionary. %2")
+                              .arg(QString::fromLatin1(c.chosen), QString::fromLatin1(c.reason)) })
+            << c.chosen;
+    }
+    EXPECT_EQ(folderEntryNames(dicts()), std::vector<std::string> { "stardict" });
+    EXPECT_EQ(center().countDicts(), 0);
+
+    std::vector<std::string> installed;
+    if (const auto edict = realDataFile("edict")) {
+        const std::string head = readFile(*edict).substr(0, 20000);
+        writeFile(mDownloads.file("edict"), head.substr(0, head.rfind('\n') + 1));
+        ASSERT_TRUE(gzipFile(mDownloads.file("edict")));
+        fs::remove(mDownloads.file("edict"));
+        installed.push_back("edict.gz");
+    }
+    const std::string words = "猫\tねこ\tcat\n犬\tいぬ\tdog\n";
+    writeFile(mDownloads.file("sjis.lst"), sjis(words));
+    writeFile(mDownloads.file("utf8.lst"), words);
+    writeFile(mDownloads.file("utf16.lst"), utf16Bytes(words, false));
+    writeFile(mDownloads.file("utf16be.txt"), "\xFE\xFF" + utf16Bytes(words, true));
+    for (const char* name : { "sjis.lst", "utf8.lst", "utf16.lst", "utf16be.txt" })
+        installed.push_back(name);
+    for (const std::string& name : installed) {
+        bridge->alerts.clear();
+        EXPECT_TRUE(install(mDownloads.file(name))) << name;
+        EXPECT_TRUE(bridge->messages().filter(QStringLiteral("Fail")).isEmpty())
+            << name << ": " << bridge->messages().join('|').toStdString();
+    }
+    EXPECT_EQ(center().countDicts(), static_cast<int>(installed.size()));
 }
 
 TEST_F(DictionaryFileInstall, AnEpwingBookIsCopiedIntoTheEpwingFolderOnce)

@@ -48,6 +48,41 @@ TEST(DictionarySniffing, KindsByNameAndContent)
         EXPECT_EQ(sniffDictionaryKind(qpath(work.file(c.name))), c.kind) << c.name;
 }
 
+// A tar the name does not tell is offered by its content (the archive installer decides what
+// it holds); packed text is not, and a pipe is not opened.
+TEST(DictionarySniffing, TarsByTheirContentWhenTheNameTellsNothing)
+{
+    TempDir work;
+    fs::create_directories(work.file("stardict-foo"));
+    writeFile(work.file("stardict-foo/foo.ifo"), "StarDict's dict ifo file\n");
+    writeFile(work.file("words"), "cat\tkoshka\n");
+    for (const char* packing : { ".tar", ".tar.gz", ".tar.bz2", ".tar.xz" })
+        ASSERT_TRUE(
+            makeTar(work.file(std::string("foo") + packing), work.path(), { "stardict-foo" }));
+    ASSERT_TRUE(gzipFile(work.file("words")));
+    const struct {
+        const char* name;
+        const char* content; // the file copied there
+        bool offered;
+    } cases[] = {
+        { "stardict-foo.tar-1.gz", "foo.tar.gz", true },
+        { "other.tar-1.gz", "foo.tar.gz", true },
+        { "download", "foo.tar.gz", true },
+        { "other.tar-1.bz2", "foo.tar.bz2", true },
+        { "other-1.xz", "foo.tar.xz", true },
+        { "other.data", "foo.tar", true },
+        { "words-1.gz", "words.gz", false },
+        { "photo.jpg", "words", false },
+    };
+    for (const auto& c : cases) {
+        fs::copy_file(work.file(c.content), work.file(c.name));
+        EXPECT_EQ(sniffDictionaryKind(qpath(work.file(c.name))) != kNoDictionary, c.offered)
+            << c.name;
+    }
+    ASSERT_TRUE(runTool(QStringLiteral("mkfifo"), { qpath(work.file("pipe.gz")) }));
+    EXPECT_EQ(sniffDictionaryKind(qpath(work.file("pipe.gz"))), kNoDictionary);
+}
+
 TEST(DictionarySniffing, StarDictFoldersAndCatalogs)
 {
     TempDir work;

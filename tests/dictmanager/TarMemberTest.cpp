@@ -1,5 +1,6 @@
 #include "dictmanager/install/TarMember.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveTools.h"
+#include "RawTar.h"
 #include "support/TestSupport.h"
 
 using namespace yomira::test;
@@ -27,6 +29,44 @@ std::string xdxfOfSize(size_t size)
 }
 
 } // namespace
+
+// Headers of every format the tools write are told by their checksum; text, binary data and the
+// closing zero blocks are not.
+TEST(TarMember, HeadersAreToldByTheirChecksum)
+{
+    TempDir work;
+    writeFile(work.file("words.txt"), "cat\tkoshka\n");
+    const QStringList formats { "--format=ustar", "--format=gnu", "--format=v7", "--format=pax" };
+    for (const QString& format : formats) {
+        const fs::path tar = work.file("words-" + format.mid(9).toStdString() + ".tar");
+        ASSERT_TRUE(makeTar(tar, work.path(), { "words.txt" }, { format }));
+        EXPECT_TRUE(isTarHeader(readFile(tar))) << format.toStdString();
+    }
+    RawTar raw;
+    raw.add("d/words.txt", "cat\tkoshka\n");
+    std::string header = raw.bytes().substr(0, 512);
+    EXPECT_TRUE(isTarHeader(header));
+    header[0] = 'D';
+    EXPECT_FALSE(isTarHeader(header)) << "a changed byte";
+    std::string signedSum = raw.bytes().substr(0, 512);
+    signedSum[100] = '\xE0'; // the signed sum is 512 lower than the unsigned one
+    signedSum.replace(148, 8, std::string(8, ' '));
+    int64_t sum = 0;
+    for (const char c : signedSum)
+        sum += static_cast<signed char>(c);
+    char field[8];
+    std::snprintf(field, sizeof field, "%06llo", static_cast<long long>(sum));
+    signedSum.replace(148, 7, std::string(field, 7));
+    EXPECT_TRUE(isTarHeader(signedSum)) << "summed signed, as old tools did";
+
+    EXPECT_FALSE(isTarHeader(std::string(512, '\0')));
+    EXPECT_FALSE(isTarHeader(std::string(512, ' ')));
+    EXPECT_FALSE(isTarHeader(std::string(511, '0')));
+    std::string text;
+    while (text.size() < 512)
+        text += "cat\tkoshka\ndog\tsobaka\n";
+    EXPECT_FALSE(isTarHeader(text));
+}
 
 TEST(TarMember, OctalFieldsSkipEverythingButDigits)
 {

@@ -84,6 +84,35 @@ TEST(FileManagerUtils, UniqueNamesAreNumberedBeforeTheExtension)
     EXPECT_EQ(makeUniqueFilePath(qpath(dir.file("a.txt"))), std::nullopt);
 }
 
+// A second download of a packed dictionary keeps the suffix that says what it is.
+TEST(FileManagerUtils, UniqueNamesKeepCompoundSuffixesWhole)
+{
+    yomira::test::TempDir dir;
+    const struct {
+        const char* taken;
+        const char* unique;
+    } cases[] = {
+        { "stardict-NAME-2.4.2.tar.gz", "stardict-NAME-2.4.2-1.tar.gz" },
+        { "x.tar.bz2", "x-1.tar.bz2" },
+        { "x.TAR.XZ", "x-1.TAR.XZ" },
+        { "freedict-jpn-eng.dict.dz", "freedict-jpn-eng-1.dict.dz" },
+        { "words.idx.gz", "words-1.idx.gz" },
+        { "edict.gz", "edict-1.gz" },
+        { "x.tar", "x-1.tar" },
+        { "mytar.gz", "mytar-1.gz" }, // "tar" is no suffix of its own there
+        { ".tar.gz", ".tar-1.gz" }, // nothing before the suffix to number
+        { "x.tar.gz.download", "x.tar.gz-1.download" },
+    };
+    for (const auto& c : cases) {
+        yomira::test::writeFile(dir.file(c.taken), "");
+        EXPECT_EQ(makeUniqueFilePath(qpath(dir.file(c.taken))), qpath(dir.file(c.unique)))
+            << c.taken;
+    }
+    yomira::test::writeFile(dir.file("x-1.tar.gz"), "");
+    yomira::test::writeFile(dir.file("x.tar.gz"), "");
+    EXPECT_EQ(makeUniqueFilePath(qpath(dir.file("x.tar.gz"))), qpath(dir.file("x-2.tar.gz")));
+}
+
 TEST(FileManagerUtils, HiddenNamesAndFolderCounts)
 {
     EXPECT_TRUE(isInvisible(u"/x/.hidden"_s));

@@ -172,8 +172,7 @@ bool installStarDictFiles(DictCenter& center, const QString& path)
 
 bool installStarDictArchive(DictCenter& center, const QString& archive)
 {
-    if (!archive.endsWith(QLatin1String(".tar.bz2"), Qt::CaseInsensitive)
-        && !archive.endsWith(QLatin1String(".tar.xz"), Qt::CaseInsensitive))
+    if (!isTarArchive(archive))
         return false;
     QDir().mkpath(starDictFolder());
     const QString fileName = QFileInfo(archive).fileName();
@@ -199,10 +198,7 @@ QString archiveTempFolder(const QString& archive)
 
 bool installDictionaryArchive(DictCenter& center, const QString& archive)
 {
-    QString name = archive;
-    if (name.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive))
-        name.chop(3);
-    if (!isTarArchiveName(name))
+    if (!isTarArchive(archive))
         return false;
     QTemporaryDir unpacking(archiveTempFolder(archive) + QStringLiteral("-XXXXXX"));
     if (!unpacking.isValid()) {

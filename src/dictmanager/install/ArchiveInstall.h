@@ -19,13 +19,15 @@ class DictCenter;
 // is whole.
 bool installStarDictFiles(DictCenter& center, const QString& path);
 
-// A ".tar.bz2" or ".tar.xz" StarDict archive, unpacked beside the StarDict folder's
-// dictionaries and installed as its one folder, or as a folder of its loose files.
+// A StarDict tar archive (".tar.bz2", ".tar.xz", or a tar told by its content, see
+// isTarArchive), unpacked beside the StarDict folder's dictionaries and installed as its one
+// folder, or as a folder of its loose files.
 bool installStarDictArchive(DictCenter& center, const QString& archive);
 
-// Any ".tar", ".tar.bz2" or ".tar.xz" (a final ".gz" ignored) dictionary archive: a StarDict
-// dictionary inside goes to installStarDictFiles, otherwise the largest file of the unpacked
-// folder goes to the dictionary service ("dict.xdxf" under its folder's name, "eng-rus.xdxf").
+// Any tar archive of a dictionary, by name (".tar", ".tar.bz2", ".tar.xz", a final ".gz"
+// ignored) or by content (isTarArchive): a StarDict dictionary inside goes to
+// installStarDictFiles, otherwise the largest file of the unpacked folder goes to the dictionary
+// service ("dict.xdxf" under its folder's name, "eng-rus.xdxf").
 bool installDictionaryArchive(DictCenter& center, const QString& archive);
 
 // Where installDictionaryArchive unpacks: the system's temporary folder, "yomira_bz2-", then

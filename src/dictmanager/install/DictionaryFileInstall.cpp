@@ -118,11 +118,6 @@ bool installTextDictionary(
     return center.installDict(converted, QFileInfo(converted).fileName(), nullptr);
 }
 
-QString withoutGz(const QString& path)
-{
-    return path.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive) ? path.chopped(3) : path;
-}
-
 // The user's choice, for the dictionary to open the file in it.
 void rememberChosenEncoding(const QString& path, CFStringEncoding encoding)
 {
@@ -183,8 +178,9 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
             ? installStarDictArchive(center, chosen)
             : installDictionaryArchive(center, chosen);
     }
-    // Before the StarDict files: a packed tar named after a StarDict dictionary is none.
-    if (chosenSuffix == QLatin1String("xz") || isTarArchiveName(withoutGz(chosen)))
+    // Before the StarDict files: a packed tar named after a StarDict dictionary is none. The
+    // content tells a tar whose name does not ("x.tar-1.gz").
+    if (chosenSuffix == QLatin1String("xz") || isTarArchive(chosen))
         return installDictionaryArchive(center, chosen);
     if (isStarDictFolder(chosen))
         return installStarDictFiles(center, chosen);
@@ -202,6 +198,14 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     const QByteArray sample = choice.sample.isEmpty() ? sampleOf(path) : choice.sample;
     const CFStringEncoding detected = detectBytesEncoding(sample.constData(), sample.size());
     CFStringEncoding encoding = isAutomatic(choice.encoding) ? detected : choice.encoding;
+    // Still packed, it goes to an unpacker below; anything else is read as text.
+    static const QStringList packed { "bz2", "gz", "zip" };
+    if (!packed.contains(QFileInfo(path).suffix().toLower())) {
+        if (const char* reason = notDictionaryTextReason(path, encoding)) {
+            showInstallRefusal(chosen, reason);
+            return false;
+        }
+    }
     if (encoding != detected)
         rememberChosenEncoding(path, encoding);
     if (isUTF16Encoding(encoding)) {

@@ -1,12 +1,17 @@
 #include "dictmanager/install/DictionarySniffing.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "dictmanager/archive/ZipArchive.h"
+#include "dictmanager/install/TarExtraction.h"
+#include "dictmanager/install/TarMember.h"
+#include "japanese/EncodingConversion.h"
 
 namespace {
 
@@ -74,7 +79,7 @@ DictKindCode sniffDictionaryKind(const QString& path)
         return DictKind::Unknown;
     const DictKindCode kind = dictKindFromFileName(bytes(name).constData());
     if (kind == 0 || kind == DictKind::Unknown)
-        return kNoDictionary;
+        return holdsTarArchive(path) ? DictKind::Unknown : kNoDictionary;
     if (kind == DictKind::StarDict) {
         const QString index = QDir(info.path()).filePath(info.completeBaseName() + ".idx");
         return QFileInfo::exists(index) ? kStarDictWithIndex : kNoDictionary;
@@ -96,6 +101,26 @@ bool isStarDictFolder(const QString& path)
         index = index || lower.endsWith(QLatin1String("idx")) || lower.endsWith(QLatin1String("idx.gz"));
     }
     return data && index;
+}
+
+const char* notDictionaryTextReason(const QString& path, CFStringEncoding encoding)
+{
+    constexpr qint64 kLookedAt = 4096;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray head = file.read(kLookedAt);
+    if (isTarHeader(std::string_view(head.constData(), static_cast<size_t>(head.size()))))
+        return QT_TRANSLATE_NOOP("Yomira", "It holds a tar archive, not dictionary text.");
+    bool binary = false;
+    if (isUTF16Encoding(encoding)) {
+        for (qsizetype i = 0; i + 1 < head.size() && !binary; i += 2)
+            binary = head[i] == '\0' && head[i + 1] == '\0';
+    } else {
+        binary = head.contains('\0');
+    }
+    return binary ? QT_TRANSLATE_NOOP("Yomira", "It holds binary data, not dictionary text.")
+                  : nullptr;
 }
 
 bool holdsJLPTRecordings(const QString& path)

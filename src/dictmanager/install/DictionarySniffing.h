@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "engine/names/DictKinds.h"
+#include "japanese/EncodingTable.h"
 
 // An EPWING book's folder or catalog file.
 inline constexpr DictKindCode kEpwingBookKind = fourcc('e', 'p', 'w', 'g');
@@ -28,9 +29,15 @@ std::optional<QString> catalogsPath(const QString& folder);
 bool hasCatalogsFile(const QString& path);
 
 // The kind code of a file or folder, kEpwingBookKind, kStarDictWithIndex, or kNoDictionary for
-// anything no installer takes. Tars (".tar", ".tar.gz", ".bz2", ".xz") are told by their names;
-// ".dsl" files are taken packed or not.
+// anything no installer takes. Tars (".tar", ".tar.gz", ".bz2", ".xz") are told by their names,
+// and by their content when the name tells nothing (DictKind::Unknown: the archive installer
+// decides); ".dsl" files are taken packed or not.
 DictKindCode sniffDictionaryKind(const QString& path);
+
+// Why a file about to be installed as dictionary text in the encoding holds none, judged by its
+// first 4096 bytes: a tar header, or NUL bytes (NUL units in UTF-16), which no text dictionary
+// holds. The reason is translated in the context "Yomira"; null for a file that may be text.
+const char* notDictionaryTextReason(const QString& path, CFStringEncoding encoding);
 
 // A StarDict dictionary at the path: its own kind is StarDict, or the folder (the path's
 // parent for a file) holds a ".dict"/".dict.dz" file and an "idx"/"idx.gz" file.

@@ -25,7 +25,8 @@ public:
 
     // False for a page (".htm", ".html"), while "dict:autoInstall" is off, and for anything no
     // installer recognises; else the installer's answer. A StarDict archive is one whose
-    // address holds "star" and whose name is a tar's (".tar", ".tar.gz", ".tar.bz2", ".tar.xz").
+    // address holds "star" and whose name is a tar's (".tar", ".tar.gz", ".tar.bz2", ".tar.xz"),
+    // or whose file is a tar by its name or content (isTarArchive).
     bool handleDictionary(const QUrl& url, const QString& path);
     // A ".tar.bz2" XDXF archive (its "dict.xdxf" member extracted into the Dicts folder under
     // its folder's name) or an ".xdxf" file, packed (".xdxf.gz", unpacked apart) or not.

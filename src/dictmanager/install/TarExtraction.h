@@ -26,6 +26,16 @@ QString chosenArchiveEntry(const QString& folder);
 // The ".tar", ".tar.bz2" or ".tar.xz" name of an archive, any case.
 bool isTarArchiveName(const QString& path);
 
+// A regular file that the tool is to unpack, told by its first bytes whatever its name: a tar
+// header in the clear or at the start of a gzip stream, or a bzip2 or xz stream (unpacked here
+// only as tar archives; the tool refuses one that holds none). A gzip stream of a text
+// dictionary is none.
+bool holdsTarArchive(const QString& path);
+
+// A tar archive by its name (isTarArchiveName, a final ".gz" ignored) or by its content
+// (holdsTarArchive): "x.tar.gz", and "x.tar-1.gz" holding one.
+bool isTarArchive(const QString& path);
+
 // Copies a file, or a folder with its regular files and folders (links skipped), to the target,
 // which must not exist. False, with what was made removed, when anything fails.
 bool copyFileOrFolder(const QString& source, const QString& target);

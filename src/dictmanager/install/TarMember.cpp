@@ -17,6 +17,8 @@ constexpr int64_t kCopyPieceSize = 32000;
 constexpr int kSizeField = 124;
 constexpr int kTimeField = 136;
 constexpr int kNumberFieldLength = 12;
+constexpr int kChecksumField = 148;
+constexpr int kChecksumFieldLength = 8;
 
 // Where the needle starts in the block, ignoring ASCII case; npos when absent.
 size_t findNoCase(std::string_view block, std::string_view needle)
@@ -52,6 +54,25 @@ std::optional<TarMemberHeader> parseTarHeader(std::string_view header)
         return std::nullopt;
     return TarMemberHeader { readTarOctal(header.substr(kSizeField, kNumberFieldLength)),
         readTarOctal(header.substr(kTimeField, kNumberFieldLength)) };
+}
+
+bool isTarHeader(std::string_view block)
+{
+    if (block.size() < kTarHeaderSize)
+        return false;
+    const std::string_view field = block.substr(kChecksumField, kChecksumFieldLength);
+    if (field.find_first_of("01234567") == std::string_view::npos)
+        return false;
+    int64_t unsignedSum = 0;
+    int64_t signedSum = 0;
+    for (int i = 0; i < kTarHeaderSize; ++i) {
+        const bool inField = i >= kChecksumField && i < kChecksumField + kChecksumFieldLength;
+        const char c = inField ? ' ' : block[static_cast<size_t>(i)];
+        unsignedSum += static_cast<unsigned char>(c);
+        signedSum += static_cast<signed char>(c);
+    }
+    const int64_t stored = readTarOctal(field);
+    return stored == unsignedSum || stored == signedSum;
 }
 
 std::optional<std::string> xdxfFileNameOfFolder(std::string_view folder)

@@ -32,6 +32,11 @@ struct TarMemberHeader {
 // The fields of a header of at least 512 bytes; nothing for a shorter one.
 std::optional<TarMemberHeader> parseTarHeader(std::string_view header);
 
+// A tar member's header begins the block: its checksum field (offset 148, octal) matches the
+// block's bytes, that field counted as spaces, summed unsigned or signed as tar tools do. Older
+// archives without the "ustar" mark count; text, binary data and an all-zero block do not.
+bool isTarHeader(std::string_view block);
+
 // The file name an XDXF member's folder gives: "eng-rus" -> "eng-rus.xdxf". Nothing unless the
 // folder is one plain file-name component (no '/', '\\', control bytes, "." or "..").
 std::optional<std::string> xdxfFileNameOfFolder(std::string_view folder);

@@ -27,6 +27,22 @@ namespace {
 Q_LOGGING_CATEGORY(lcFiles, "yomira.util.files")
 
 constexpr int kUniqueNameLimit = 999;
+// Suffixes that a numbered name keeps whole: "a.tar.gz" -> "a-1.tar.gz".
+constexpr const char* kCompoundSuffixes[] = { "tar.gz", "tar.bz2", "tar.xz", "dict.dz", "idx.gz" };
+
+// The compound suffix the file name ends with ("tar.gz" of "a.tar.gz", as it is spelt there);
+// empty for none, or for a name that is nothing but the suffix.
+QString compoundSuffixOf(const QString& path)
+{
+    const QString name = Utils::lastPathComponent(path);
+    for (const char* compound : kCompoundSuffixes) {
+        const QLatin1String suffix(compound);
+        if (name.size() > suffix.size() + 1 && path.endsWith(suffix, Qt::CaseInsensitive)
+            && path.at(path.size() - suffix.size() - 1) == u'.')
+            return path.right(suffix.size());
+    }
+    return {};
+}
 
 fs::path toPath(const QString& path)
 {
@@ -168,8 +184,11 @@ std::optional<QString> makeUniqueFilePath(const QString& path)
 {
     if (!existsAtPath(toPath(path)))
         return path;
-    const QString extension = Utils::pathExtension(path);
-    const QString stem = extension.isEmpty() ? path : Utils::stringByDeletingPathExtension(path);
+    const QString compound = compoundSuffixOf(path);
+    const QString extension = compound.isEmpty() ? Utils::pathExtension(path) : compound;
+    const QString stem = !compound.isEmpty() ? path.chopped(compound.size() + 1)
+        : extension.isEmpty()                ? path
+                                             : Utils::stringByDeletingPathExtension(path);
     for (int number = 1; number < kUniqueNameLimit; ++number) {
         const QString candidate = extension.isEmpty()
             ? QStringLiteral("%1-%2").arg(stem).arg(number)

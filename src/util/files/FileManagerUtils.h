@@ -29,7 +29,9 @@ bool setInvisible(bool invisible, const QString& path);
 // folder; links below it count 0); 0 for anything but a folder.
 int64_t pathSize(const QString& path);
 // The path when nothing is there, else the first free "a-1.txt" ... "a-998.txt" ("dir-1" for a
-// name without extension); nothing when all are taken. A dangling link counts as taken.
+// name without extension); nothing when all are taken. A dangling link counts as taken. The
+// compound suffixes of packed dictionaries stay whole: "a.tar.gz" -> "a-1.tar.gz", and the same
+// for ".tar.bz2", ".tar.xz", ".dict.dz" and ".idx.gz".
 std::optional<QString> makeUniqueFilePath(const QString& path);
 // Removes everything inside the folder (failures ignored), then the folder; the answer is
 // whether that last removal worked. A link is removed as itself, never its target.
