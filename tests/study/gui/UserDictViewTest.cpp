@@ -209,8 +209,10 @@ TEST_F(UserDictEditor, APasteStopsAtTheSizeLimit)
     view().paste();
     EXPECT_EQ(rows.count(), UserDictModel::kMaxRows);
     EXPECT_EQ(words()[1], u"a"_s);
-    QTest::qWait(600);
-    EXPECT_TRUE(bridge().messages().contains(u"Maximal size of userDict is 6000 entries."_s));
+    // The message comes half a second after the paste, later on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bridge().messages().contains(u"Maximal size of userDict is 6000 entries."_s); },
+        10000));
 }
 
 TEST_F(UserDictEditor, FindWrapsAroundToTheFirstMatch)
