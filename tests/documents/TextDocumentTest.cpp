@@ -281,6 +281,49 @@ TEST(TextDocumentWriting, SaveAsOffersTheEncodingTheTextWasReadInAndKeepsTheFile
     }
 }
 
+// Text that the file's encoding cannot hold is not written in UTF-8 unasked: a question names
+// the characters that do not fit; Cancel writes nothing and keeps the edit and the document's
+// encoding, also after a Save As to another encoding; agreeing writes UTF-8, which becomes the
+// document's encoding. A Save As that fails leaves the document's encoding as well.
+TEST(TextDocumentWriting, TextTheEncodingCannotHoldIsWrittenInUtf8OnlyWhenTheUserAgrees)
+{
+    const TextEnvironment environment;
+    TextDocument* document = environment.open(
+        environment.write("cat.txt", sjis("猫\n")), Encoding::DetectAutomatically);
+    ASSERT_NE(document, nullptr);
+    const std::string saved = sjis("猫と犬\n");
+    document->loadString(QString::fromStdString(utf8FromSjis(saved)));
+    const QString edited = u"猫 😺 і ї і\n"_s;
+    {
+        const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertSecondButton));
+        runSaveAs(*document, environment.path("missing/copy.txt"), Encoding::EUCJP);
+        document->save();
+        EXPECT_EQ(readFile(environment.dir.file("cat.txt")), saved);
+
+        document->loadString(edited);
+        fakeLog().clear();
+        runSaveAs(*document, environment.path("copy.txt"), Encoding::ShiftJIS);
+        document->save();
+    }
+    const QString question
+        = u"alert \"cat.txt\" holds characters that %1 cannot hold: 😺 і ї\n"
+          u"Do you want to save it in UTF-8?"_s;
+    EXPECT_EQ(fakeLog(),
+        QStringList({ question.arg(u"Shift_JIS"_s), question.arg(u"Mac Japanese"_s) }));
+    EXPECT_FALSE(std::filesystem::exists(environment.dir.file("copy.txt")));
+    EXPECT_EQ(readFile(environment.dir.file("cat.txt")), saved);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(document->writeEncoding(), Encoding::MacJapanese);
+
+    {
+        const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertFirstButton));
+        document->save();
+    }
+    EXPECT_EQ(readFile(environment.dir.file("cat.txt")), edited.toStdString());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(runSaveAs(*document).encoding, int64_t(Encoding::UTF8));
+}
+
 TEST(TextDocumentReading, TextWithoutAFileAndUnreadableHtmlAreRefused)
 {
     const TextEnvironment environment;
