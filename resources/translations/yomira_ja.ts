@@ -1387,6 +1387,23 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <source>The file holds no HTML text that can be shown.</source>
         <translation>このファイルには表示できる HTML テキストがありません。</translation>
     </message>
+    <message>
+        <location filename="../../src/documents/TextPane.cpp" line="336"/>
+        <source>&quot;%1&quot; holds characters that %2 cannot hold: %3
+Do you want to save it in UTF-8?</source>
+        <translation>“%1”には %2 で表せない文字があります: %3
+UTF-8 で保存しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextPane.cpp" line="340"/>
+        <source>Save in UTF-8</source>
+        <translation>UTF-8 で保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextPane.cpp" line="341"/>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
 </context>
 <context>
     <name>UnzipThread</name>

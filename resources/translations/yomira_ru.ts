@@ -1395,6 +1395,23 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
         <source>The file holds no HTML text that can be shown.</source>
         <translation>В файле нет HTML-текста, который можно показать.</translation>
     </message>
+    <message>
+        <location filename="../../src/documents/TextPane.cpp" line="336"/>
+        <source>&quot;%1&quot; holds characters that %2 cannot hold: %3
+Do you want to save it in UTF-8?</source>
+        <translation>В «%1» есть символы, которых нет в кодировке %2: %3
+Сохранить его в UTF-8?</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextPane.cpp" line="340"/>
+        <source>Save in UTF-8</source>
+        <translation>Сохранить в UTF-8</translation>
+    </message>
+    <message>
+        <location filename="../../src/documents/TextPane.cpp" line="341"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>UnzipThread</name>

@@ -1,5 +1,7 @@
 #include "documents/Document.h"
 
+#include <utility>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -187,8 +189,14 @@ void Document::saveAs()
         fileURL().toLocalFile(), displayName(), mWriteEncoding, mTypeName);
     if (!choice)
         return;
-    mWriteEncoding = choice->encoding;
-    saveToFile(choice->path, choice->type, SaveOperation::SaveAs);
+    // The encoding chosen becomes the document's with the file written in it; a save that fails
+    // or is called off leaves the one its file has, which a later Save keeps.
+    const CFStringEncoding kept = std::exchange(mWriteEncoding, choice->encoding);
+    saveToFile(choice->path, choice->type, SaveOperation::SaveAs,
+        [kept](Document& document, bool saved) {
+            if (!saved)
+                document.mWriteEncoding = kept;
+        });
 }
 
 bool Document::revert()

@@ -68,7 +68,7 @@ public:
     // The types a save may choose, the first the default.
     virtual QStringList writableTypes() const;
     // The encoding plain text is written in: the one the text was read in, automatic
-    // detection (UTF-8) for a new text, until a save panel chooses another.
+    // detection (UTF-8) for a new text, until a Save As writes the file in another.
     CFStringEncoding writeEncoding() const { return mWriteEncoding; }
     void setWriteEncoding(CFStringEncoding encoding) { mWriteEncoding = encoding; }
     // Writes dataOfType(type) to the path atomically; false with a message when it failed.

@@ -94,7 +94,10 @@ std::unique_ptr<QFileDialog> makeSavePanel(QWidget* parent, const QStringList& t
     auto* encodingList = new QComboBox(row);
     encodingList->setObjectName(kEncodingListName);
     Encodings::populatePopup(encodingList, true);
-    Encodings::selectEncoding(encoding, encodingList);
+    // The document's own encoding, whatever the list offers, so that keeping the choice keeps
+    // the file's bytes; never the last encoding picked for opening files.
+    if (Encodings::selectOrAddEncoding(encoding, encodingList) < 0)
+        Encodings::selectEncoding(Encoding::DetectAutomatically, encodingList);
     layout->addRow(QFileDialog::tr("Text encoding:"), encodingList);
     addAccessoryRow(*panel, row);
     return panel;

@@ -74,6 +74,17 @@ QStringList TextDocument::writableTypes() const
     return TextPane::writableTypes();
 }
 
+void TextDocument::saveToFile(const QString& path, const QString& type, SaveOperation operation,
+    const SaveCompletion& completion)
+{
+    if (!mText.agreeOnEncodingToWrite(type)) {
+        if (completion)
+            completion(*this, false);
+        return;
+    }
+    Document::saveToFile(path, type, operation, completion);
+}
+
 bool TextDocument::revert()
 {
     const bool reverted = Document::revert();

@@ -52,6 +52,10 @@ public:
     // "RTF document" into a folder, or to a new path ending in .rtfd, is written as a package.
     bool writeToFile(const QString& path, const QString& type, QString* error) const override;
     QStringList writableTypes() const override;
+    // Plain text that the document's encoding cannot hold is written only when the user agrees
+    // to UTF-8; otherwise nothing is written and the completion hears that it was not saved.
+    void saveToFile(const QString& path, const QString& type, SaveOperation operation,
+        const SaveCompletion& completion = {}) override;
     // The file read again, logged as "revertDocumentToSaved".
     bool revert() override;
 

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,6 +30,7 @@
 #include "japanese/gui/EncodingMenus.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/Defaults.h"
+#include "util/process/UiBridge.h"
 #include "util/text/PlainText.h"
 #include "util/text/StringUtils.h"
 
@@ -111,6 +113,26 @@ QByteArray encodePlainText(const QString& text, CFStringEncoding chosen)
                            << "and is written as UTF-8";
     }
     return text.toUtf8();
+}
+
+// The first few characters of the text, each once, that the encoding cannot hold.
+QStringList charactersOutside(const QString& text, CFStringEncoding encoding)
+{
+    constexpr qsizetype kMostNamed = 5;
+    QStringList outside;
+    QSet<char32_t> tried;
+    for (const char32_t character : QStringView(text).toUcs4()) {
+        if (tried.contains(character))
+            continue;
+        tried.insert(character);
+        const QString alone = QString::fromUcs4(&character, 1);
+        if (encodeCompletely(alone, encoding))
+            continue;
+        outside.append(alone);
+        if (outside.size() == kMostNamed)
+            break;
+    }
+    return outside;
 }
 
 } // namespace
@@ -276,24 +298,52 @@ std::optional<QByteArray> TextPane::dataOfType(const QString& type) const
     if (!mTextView)
         return std::nullopt;
     const QTextDocument& text = *mTextView->document();
-    // Text the program made (results) is saved without the engine's marks; the user's own text
-    // as written.
-    const bool made = mTextView->isReadOnly();
-    const auto asPlainText
-        = [&] { return made ? plainText(text.toPlainText()) : text.toPlainText(); };
     if (type == kHtml || type == kHtmlSource)
-        return (made ? plainText(text.toHtml()) : text.toHtml()).toUtf8();
+        return (mTextView->isReadOnly() ? plainText(text.toHtml()) : text.toHtml()).toUtf8();
     if (type == kUnicode) {
         QStringEncoder encoder(QStringConverter::Utf16, QStringConverter::Flag::WriteBom);
-        return QByteArray(encoder.encode(asPlainText()));
+        return QByteArray(encoder.encode(plainTextToWrite()));
     }
     if (type == kUtf8)
-        return encodePlainText(asPlainText(), mDocument.writeEncoding());
+        return encodePlainText(plainTextToWrite(), mDocument.writeEncoding());
     if (type == kRtf)
         return writeRtf(text);
     if (type == kRtfd)
         return std::nullopt;
-    return asPlainText().toUtf8();
+    return plainTextToWrite().toUtf8();
+}
+
+QString TextPane::plainTextToWrite() const
+{
+    // Text the program made (results) is saved without the engine's marks; the user's own text
+    // as written.
+    const QString text = mTextView->toPlainText();
+    return mTextView->isReadOnly() ? plainText(text) : text;
+}
+
+bool TextPane::agreeOnEncodingToWrite(const QString& type)
+{
+    const CFStringEncoding encoding = mDocument.writeEncoding();
+    if (type != kUtf8 || !mTextView || encoding == Encoding::DetectAutomatically)
+        return true;
+    const QString text = plainTextToWrite();
+    if (encodeCompletely(text, encoding))
+        return true;
+    // Written in UTF-8 unasked, the file would read as garbage in the encoding the user keeps
+    // for it.
+    const int answer = runAlert({ AlertStyle::Warning,
+        textDocumentText(QT_TRANSLATE_NOOP("TextDocument",
+                             "\"%1\" holds characters that %2 cannot hold: %3\n"
+                             "Do you want to save it in UTF-8?"))
+            .arg(mDocument.displayName(), Encodings::titleOfEncoding(encoding),
+                charactersOutside(text, encoding).join(u' ')),
+        { textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "Save in UTF-8")),
+            textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "Cancel")) },
+        1 });
+    if (answer != kAlertFirstButton)
+        return false;
+    mDocument.setWriteEncoding(Encoding::UTF8);
+    return true;
 }
 
 QStringList TextPane::writableTypes()

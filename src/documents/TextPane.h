@@ -62,6 +62,11 @@ public:
     // The whole text of the view as data of the type; nothing for types that cannot be
     // written, or without a view.
     std::optional<QByteArray> dataOfType(const QString& type) const;
+    // Before plain text is written in an encoding that cannot hold it: asks whether to write
+    // it in UTF-8 instead, naming characters that do not fit; UTF-8 becomes the document's
+    // encoding when the user agrees. False when the user would rather not write it; true at
+    // once for other types and for text that fits.
+    bool agreeOnEncodingToWrite(const QString& type);
     static QStringList writableTypes();
     // The view's text as an .rtfd package: each picture and attachment, then TXT.rtf, replaced
     // atomically one by one (the folder made when there is none). False with a message when a
@@ -81,6 +86,8 @@ public:
     static void printText(const QTextDocument& text, QPrinter& printer);
 
 private:
+    // The view's text as plain text writes it: results without the engine's marks.
+    QString plainTextToWrite() const;
     bool readPlainText(const QByteArray& data, QString* error);
     bool readHtml(const QByteArray& data, QString* error);
     bool readRichText(

@@ -163,6 +163,37 @@ TEST(TextDocumentWriting, TextSavedAsUnicodeReopensTheSame)
     EXPECT_EQ(reopened->textView()->toPlainText(), text);
 }
 
+// What a Save As panel offered when it showed.
+struct SaveAsOffer {
+    int64_t encoding = -1;
+    QString title;
+};
+
+// Runs the document's Save As: its panel saves to the path, in the encoding chosen or else the
+// one it offers, or is cancelled when no path is given.
+SaveAsOffer runSaveAs(Document& document, const QString& path = {},
+    std::optional<CFStringEncoding> chosen = std::nullopt)
+{
+    SaveAsOffer offer;
+    QTimer::singleShot(0, [&] {
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!panel)
+            return;
+        QComboBox* encodings = savePanelEncodingList(*panel);
+        offer = { encodings->currentData().toLongLong(), encodings->currentText() };
+        if (path.isEmpty()) {
+            panel->reject();
+            return;
+        }
+        if (chosen)
+            Encodings::selectEncoding(*chosen, encodings);
+        panel->selectFile(path);
+        QMetaObject::invokeMethod(panel, "accept");
+    });
+    document.saveAs();
+    return offer;
+}
+
 // A plain Save writes the file in the encoding it was read in, and Save As offers that encoding;
 // UTF-16 keeps its byte order and is written with its mark, which tells it when read again.
 TEST(TextDocumentWriting, TextIsSavedInTheEncodingItWasReadIn)
@@ -194,22 +225,103 @@ TEST(TextDocumentWriting, TextIsSavedInTheEncodingItWasReadIn)
         TextDocument* document = environment.open(environment.write(c.name, c.bytes), c.opened);
         ASSERT_NE(document, nullptr);
         ASSERT_EQ(document->textView()->toPlainText(), old);
-        int64_t offered = -1;
-        QTimer::singleShot(0, [&offered] {
-            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!panel)
-                return;
-            offered = savePanelEncodingList(*panel)->currentData().toLongLong();
-            panel->reject();
-        });
-        document->saveAs();
-        EXPECT_EQ(offered, int64_t(c.readIn));
+        EXPECT_EQ(runSaveAs(*document).encoding, int64_t(c.readIn));
 
         document->loadString(edited);
         document->save();
         EXPECT_EQ(readFile(environment.dir.file(c.name)), c.saved);
         document->close();
     }
+}
+
+// Save As offers the encoding the text was read in, whichever it is (Shift-JIS found by itself
+// reads as Mac Japanese, which the list has no entry of its own for), so that keeping the
+// panel's choice writes the file's bytes back unchanged.
+TEST(TextDocumentWriting, SaveAsOffersTheEncodingTheTextWasReadInAndKeepsTheFilesBytes)
+{
+    const TextEnvironment environment;
+    const QString japanese = u"私は猫です。名前はまだ無い。\ncat\n"_s;
+    const QString russian = u"Съешь же ещё этих мягких булок.\ncat\n"_s;
+    const auto bytesIn = [](const QString& text, CFStringEncoding encoding) {
+        return encodeCompletely(text, encoding).value_or("(none)").toStdString();
+    };
+    const struct {
+        std::string name;
+        std::string bytes;
+        QString text;
+        CFStringEncoding opened;
+        CFStringEncoding readIn;
+    } cases[] = {
+        { "sjis-found.txt", sjis(japanese.toStdString()), japanese, Encoding::DetectAutomatically,
+            Encoding::MacJapanese },
+        { "sjis.txt", sjis(japanese.toStdString()), japanese, Encoding::ShiftJIS,
+            Encoding::ShiftJIS },
+        { "euc.txt", eucJp(japanese.toStdString()), japanese, Encoding::EUCJP, Encoding::EUCJP },
+        { "utf8.txt", japanese.toStdString(), japanese, Encoding::DetectAutomatically,
+            Encoding::UTF8 },
+        { "le.txt", utf16(japanese, QStringConverter::Utf16LE, true), japanese,
+            Encoding::DetectAutomatically, Encoding::UTF16LE },
+        { "be.txt", utf16(russian, QStringConverter::Utf16BE, true), russian,
+            Encoding::DetectAutomatically, Encoding::UTF16BE },
+        { "cp1251.txt", bytesIn(russian, Encoding::WindowsCyrillic), russian,
+            Encoding::WindowsCyrillic, Encoding::WindowsCyrillic },
+        { "koi8.txt", bytesIn(russian, Encoding::KOI8R), russian, Encoding::KOI8R,
+            Encoding::KOI8R },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextDocument* document = environment.open(environment.write(c.name, c.bytes), c.opened);
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->textView()->toPlainText(), c.text);
+        const SaveAsOffer offer = runSaveAs(*document, environment.path("copy-" + c.name));
+        EXPECT_EQ(offer.encoding, int64_t(c.readIn));
+        EXPECT_EQ(offer.title, Encodings::titleOfEncoding(c.readIn));
+        EXPECT_EQ(readFile(environment.dir.file("copy-" + c.name)), c.bytes);
+        document->close();
+    }
+}
+
+// Text that the file's encoding cannot hold is not written in UTF-8 unasked: a question names
+// the characters that do not fit; Cancel writes nothing and keeps the edit and the document's
+// encoding, also after a Save As to another encoding; agreeing writes UTF-8, which becomes the
+// document's encoding. A Save As that fails leaves the document's encoding as well.
+TEST(TextDocumentWriting, TextTheEncodingCannotHoldIsWrittenInUtf8OnlyWhenTheUserAgrees)
+{
+    const TextEnvironment environment;
+    TextDocument* document = environment.open(
+        environment.write("cat.txt", sjis("猫\n")), Encoding::DetectAutomatically);
+    ASSERT_NE(document, nullptr);
+    const std::string saved = sjis("猫と犬\n");
+    document->loadString(QString::fromStdString(utf8FromSjis(saved)));
+    const QString edited = u"猫 😺 і ї і\n"_s;
+    {
+        const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertSecondButton));
+        runSaveAs(*document, environment.path("missing/copy.txt"), Encoding::EUCJP);
+        document->save();
+        EXPECT_EQ(readFile(environment.dir.file("cat.txt")), saved);
+
+        document->loadString(edited);
+        fakeLog().clear();
+        runSaveAs(*document, environment.path("copy.txt"), Encoding::ShiftJIS);
+        document->save();
+    }
+    const QString question
+        = u"alert \"cat.txt\" holds characters that %1 cannot hold: 😺 і ї\n"
+          u"Do you want to save it in UTF-8?"_s;
+    EXPECT_EQ(fakeLog(),
+        QStringList({ question.arg(u"Shift_JIS"_s), question.arg(u"Mac Japanese"_s) }));
+    EXPECT_FALSE(std::filesystem::exists(environment.dir.file("copy.txt")));
+    EXPECT_EQ(readFile(environment.dir.file("cat.txt")), saved);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(document->writeEncoding(), Encoding::MacJapanese);
+
+    {
+        const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertFirstButton));
+        document->save();
+    }
+    EXPECT_EQ(readFile(environment.dir.file("cat.txt")), edited.toStdString());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(runSaveAs(*document).encoding, int64_t(Encoding::UTF8));
 }
 
 TEST(TextDocumentReading, TextWithoutAFileAndUnreadableHtmlAreRefused)

@@ -319,6 +319,20 @@ int Encodings::selectEncoding(int64_t encoding, QComboBox* popup)
     return index;
 }
 
+int Encodings::selectOrAddEncoding(int64_t encoding, QComboBox* popup)
+{
+    const int index = selectEncoding(encoding, popup);
+    if (index >= 0 || !popup)
+        return index;
+    const QString title = titleOfEncoding(encoding);
+    if (title.isEmpty())
+        return -1;
+    popup->insertSeparator(popup->count());
+    popup->addItem(title, QVariant::fromValue<qlonglong>(encoding));
+    popup->setCurrentIndex(popup->count() - 1);
+    return popup->count() - 1;
+}
+
 QString Encodings::lang1() const
 {
     return mLang1Field ? mLang1Field->text() : QString();

@@ -106,6 +106,10 @@ public:
     CFStringEncoding outputEncoding() const;
     // Selects the encoding's item; its index, or -1 when the list lacks it.
     static int selectEncoding(int64_t encoding, QComboBox* popup);
+    // Selects the encoding's item, adding one after a separator when the list lacks it (Mac
+    // Japanese, which reads most Shift-JIS files); its index, or -1 for a number that names
+    // no encoding.
+    static int selectOrAddEncoding(int64_t encoding, QComboBox* popup);
 
     QString lang1() const;
     QString lang2() const;
