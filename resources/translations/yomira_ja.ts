@@ -66,12 +66,47 @@
         <translation>書き出す</translation>
     </message>
     <message>
-        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="172"/>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="169"/>
         <source>The dictionaries could not be exported to %1.</source>
         <translation>辞書を %1 に書き出せませんでした。</translation>
     </message>
     <message>
-        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="172"/>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="176"/>
+        <source>%1 is exported as last saved: its unsaved changes are not in the archive.</source>
+        <translation>%1 は最後に保存した内容で書き出しました。保存していない変更はアーカイブに含まれていません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="179"/>
+        <source>The dictionaries were exported to %1.</source>
+        <translation>辞書を %1 に書き出しました。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="180"/>
+        <source>No dictionary was exported to %1.</source>
+        <translation>%1 にはどの辞書も書き出されませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="192"/>
+        <source>%1 was left out: it is no longer in the dictionary list.</source>
+        <translation>%1 は書き出していません: 辞書の一覧にもうありません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="194"/>
+        <source>%1 was left out: the user dictionary has never been saved.</source>
+        <translation>%1 は書き出していません: ユーザー辞書はまだ一度も保存されていません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="196"/>
+        <source>%1 was left out: its file is missing.</source>
+        <translation>%1 は書き出していません: ファイルが見つかりません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="200"/>
+        <source>%1 was left out: it has not been indexed yet.</source>
+        <translation>%1 は書き出していません: まだ索引が作られていません。</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="169"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

@@ -66,12 +66,47 @@
         <translation>Экспортировать</translation>
     </message>
     <message>
-        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="172"/>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="169"/>
         <source>The dictionaries could not be exported to %1.</source>
         <translation>Не удалось экспортировать словари в %1.</translation>
     </message>
     <message>
-        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="172"/>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="176"/>
+        <source>%1 is exported as last saved: its unsaved changes are not in the archive.</source>
+        <translation>%1 экспортирован в последнем сохранённом виде: несохранённых изменений в архиве нет.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="179"/>
+        <source>The dictionaries were exported to %1.</source>
+        <translation>Словари экспортированы в %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="180"/>
+        <source>No dictionary was exported to %1.</source>
+        <translation>Ни один словарь не экспортирован в %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="192"/>
+        <source>%1 was left out: it is no longer in the dictionary list.</source>
+        <translation>%1 не экспортирован: его больше нет в списке словарей.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="194"/>
+        <source>%1 was left out: the user dictionary has never been saved.</source>
+        <translation>%1 не экспортирован: пользовательский словарь ещё ни разу не сохранялся.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="196"/>
+        <source>%1 was left out: its file is missing.</source>
+        <translation>%1 не экспортирован: его файл не найден.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="200"/>
+        <source>%1 was left out: it has not been indexed yet.</source>
+        <translation>%1 не экспортирован: он ещё не проиндексирован.</translation>
+    </message>
+    <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="169"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

@@ -76,7 +76,7 @@ public:
     int save();
     // The byte order mark and the rows as the file holds them, without its two header lines.
     QByteArray UTF8Data() const;
-    bool isDirty() const { return mDirty; }
+    bool isDirty() const override { return mDirty; }
     // Whether the window or application may close: a dirty list (an emptied one too) asks
     // "Save", "Cancel" or "Don't Save"; false for Cancel (Escape, too) and for a save that
     // failed.

@@ -154,20 +154,48 @@ void Compressor::setRevealer(std::function<void(const QString& path)> reveal)
 
 void Compressor::doZip()
 {
-    QList<QStringList> items;
+    QList<ExportChoice> chosen;
     for (int row = 0; row < mRows->rowCount(); ++row) {
         const QStandardItem* check = mRows->item(row, kArchive);
         if (check->checkState() != Qt::Checked)
             continue;
-        // A dictionary unloaded since the listing is left out.
-        if (CZDict* dict = mDictionaries.dictAtPath(check->data(kPathRole).toString()))
-            items << exportItems(*dict);
+        const QString path = check->data(kPathRole).toString();
+        chosen << exportChoice(QFileInfo(path).fileName(), mDictionaries.dictAtPath(path));
     }
     const QString archive = archivePath();
-    const ExportOutcome outcome = writeExportArchive(archive, items);
-    if (outcome.written && mReveal)
-        mReveal(archive);
-    else if (!outcome.error.isEmpty())
+    const ExportOutcome outcome = writeExportArchive(archive, chosen);
+    if (!outcome.error.isEmpty()) {
         runAlert({ AlertStyle::Warning,
             tr("The dictionaries could not be exported to %1.").arg(outcome.error), { tr("OK") } });
+        return;
+    }
+    QStringList notes;
+    for (const ExportChoice& choice : outcome.leftOut)
+        notes << leftOutNote(choice);
+    for (const QString& name : outcome.asLastSaved)
+        notes << tr("%1 is exported as last saved: its unsaved changes are not in the archive.")
+                     .arg(name);
+    if (!notes.isEmpty()) {
+        const QString headline = outcome.written ? tr("The dictionaries were exported to %1.")
+                                                 : tr("No dictionary was exported to %1.");
+        runAlert({ AlertStyle::Warning,
+            headline.arg(archive) + QStringLiteral("\n\n") + notes.join(u'\n'), { tr("OK") } });
+    }
+    if (outcome.written && mReveal)
+        mReveal(archive);
+}
+
+QString Compressor::leftOutNote(const ExportChoice& choice)
+{
+    switch (choice.gap.value_or(ExportGap::Unlisted)) {
+    case ExportGap::Unlisted:
+        return tr("%1 was left out: it is no longer in the dictionary list.").arg(choice.name);
+    case ExportGap::NeverSaved:
+        return tr("%1 was left out: the user dictionary has never been saved.").arg(choice.name);
+    case ExportGap::FileMissing:
+        return tr("%1 was left out: its file is missing.").arg(choice.name);
+    case ExportGap::NotIndexed:
+        break;
+    }
+    return tr("%1 was left out: it has not been indexed yet.").arg(choice.name);
 }

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 class DictCenter;
+struct ExportChoice;
 class QComboBox;
 class QLabel;
 class QStandardItemModel;
@@ -34,7 +35,8 @@ public:
     void selectAll();
     void selectNone();
     // Packs the checked rows into the archive of the chosen filter; an alert names the archive
-    // when it cannot be written.
+    // when it cannot be written, and each checked dictionary it had to leave out (with why) or
+    // took without its unsaved changes.
     void doZip();
 
     // The data folder's archive of the chosen filter.
@@ -50,6 +52,7 @@ public:
 
 private:
     void setAllChecked(bool checked);
+    static QString leftOutNote(const ExportChoice& choice);
 
     DictCenter& mDictionaries;
     QStandardItemModel* mRows;

@@ -1,6 +1,7 @@
 #include "dictmanager/install/DictionaryExport.h"
 
-#include <system_error>
+#include <initializer_list>
+#include <utility>
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -8,6 +9,8 @@
 #include "dictmanager/archive/ZipArchive.h"
 #include "engine/dict/ZDict.h"
 #include "engine/names/DictKinds.h"
+#include "engine/prefs/UserDictList.h"
+#include "util/files/FilePaths.h"
 #include "util/files/ReplacementFile.h"
 
 namespace {
@@ -35,6 +38,24 @@ QByteArray bytes(const QString& path)
     return QFile::encodeName(path);
 }
 
+// Whether either of the two kind codes a dictionary carries is one of the kinds.
+bool isAnyKind(const CZDict& dict, std::initializer_list<DictKindCode> kinds)
+{
+    for (const DictKindCode kind : kinds) {
+        if (dict.GetKindCode() == kind || dict.GetKind() == kind)
+            return true;
+    }
+    return false;
+}
+
+ExportGap gapOf(const CZDict& dict)
+{
+    if (isAnyKind(dict, { DictKind::User }))
+        return ExportGap::NeverSaved;
+    const char* data = dict.GetDataPath();
+    return data && fileExists(data) ? ExportGap::NotIndexed : ExportGap::FileMissing;
+}
+
 } // namespace
 
 QString exportFilterTitle(int filter)
@@ -50,11 +71,10 @@ QString exportArchiveName(int filter)
 
 bool isListedForExport(int filter, const CZDict& dict)
 {
-    // Either of the two kind codes a dictionary carries.
-    for (const DictKindCode kind : { dict.GetKindCode(), dict.GetKind() }) {
-        if (kind == DictKind::Edict || kind == DictKind::Epwing || kind == DictKind::Kanj)
-            return false;
-    }
+    if (isAnyKind(dict,
+            { DictKind::Edict, DictKind::Epwing, DictKind::Kanj, DictKind::Jlpt,
+                DictKind::Oxford }))
+        return false;
     const auto has = [&dict](int16_t language) { return dict.HasLanguage(language); };
     const auto both = [&dict](int16_t language) {
         return dict.GetSourceLanguage() == language && dict.GetTargetLanguage() == language;
@@ -94,35 +114,64 @@ QStringList exportItems(CZDict& dict)
     return items;
 }
 
-ExportOutcome writeExportArchive(const QString& archivePath, const QList<QStringList>& items)
+ExportChoice exportChoice(const QString& name, CZDict* dict)
 {
-    if (items.isEmpty()) {
+    if (!dict)
+        return { .name = name, .gap = ExportGap::Unlisted };
+    ExportChoice choice { .name = name, .items = exportItems(*dict) };
+    if (choice.items.isEmpty())
+        choice.gap = gapOf(*dict);
+    else
+        choice.unsavedChangesLeftOut
+            = isAnyKind(*dict, { DictKind::User }) && UserDictList::sharedInstance()->isDirty();
+    return choice;
+}
+
+ExportOutcome writeExportArchive(const QString& archivePath, const QList<ExportChoice>& chosen)
+{
+    ExportOutcome outcome;
+    if (chosen.isEmpty()) {
         QFile::remove(archivePath);
-        return {};
+        return outcome;
     }
+    QStringList items;
+    for (const ExportChoice& choice : chosen) {
+        items << choice.items;
+        if (choice.items.isEmpty())
+            outcome.leftOut << choice;
+        else if (choice.unsavedChangesLeftOut)
+            outcome.asLastSaved << choice.name;
+    }
+    if (items.isEmpty())
+        return outcome;
     // A unique name beside the archive, so that the rename replaces it in one step.
     QString partial;
     {
         QTemporaryFile reserve(archivePath + QStringLiteral(".XXXXXX"));
         reserve.setAutoRemove(false);
-        if (!reserve.open())
-            return { false, QStringLiteral("%1: %2").arg(archivePath, reserve.errorString()) };
+        if (!reserve.open()) {
+            outcome.error = QStringLiteral("%1: %2").arg(archivePath, reserve.errorString());
+            return outcome;
+        }
         partial = reserve.fileName();
     }
     // The zip layer starts a new archive only where no file is.
     QFile::remove(partial);
-    bool added = false;
-    for (const QStringList& list : items) {
-        for (const QString& item : list)
-            added = zipAddPath(bytes(partial).constData(), bytes(item).constData()) == 1 || added;
+    std::string failure;
+    for (const QString& item : std::as_const(items)) {
+        // A failed item may have left half an entry, or no central directory at the archive's end.
+        if (zipAddPath(bytes(partial).constData(), bytes(item).constData()) != 1) {
+            failure = QStringLiteral("%1 could not be added").arg(item).toStdString();
+            break;
+        }
     }
-    std::string failure = "no dictionary could be added";
-    if (!added
+    if (!failure.empty()
         || !ReplacementFile::MoveIntoPlace(
             bytes(partial).toStdString(), bytes(archivePath).toStdString(), &failure)) {
         QFile::remove(partial);
-        return { false,
-            QStringLiteral("%1: %2").arg(archivePath, QString::fromStdString(failure)) };
+        outcome.error = QStringLiteral("%1: %2").arg(archivePath, QString::fromStdString(failure));
+        return outcome;
     }
-    return { true, {} };
+    outcome.written = true;
+    return outcome;
 }

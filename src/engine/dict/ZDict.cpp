@@ -225,13 +225,21 @@ const char* CZDict::GetDataPath() const
 
 std::vector<std::string> CZDict::ExportFiles()
 {
+    return PresentDataFiles({ "", ".idxn" });
+}
+
+std::vector<std::string> CZDict::PresentDataFiles(std::initializer_list<const char*> suffixes) const
+{
     const char* data = GetDataPath();
     if (!data || !*data)
         return {};
-    const std::string index = std::string(data) + ".idxn";
-    if (!fileExists(data) || !fileExists(index.c_str()))
-        return {};
-    return { data, index };
+    std::vector<std::string> files;
+    for (const char* suffix : suffixes) {
+        files.push_back(std::string(data) + suffix);
+        if (!fileExists(files.back().c_str()))
+            return {};
+    }
+    return files;
 }
 
 char* CZDict::GetIndexFile(char* text, int64_t size)

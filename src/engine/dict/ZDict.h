@@ -9,6 +9,7 @@
 //   a\n\nb  ->  .idxl entries {0, 3}
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,9 @@ public:
     int64_t GetClassData() const { return mClassData; }
 
 protected:
+    // GetDataPath followed by each suffix ("" for the data file itself) when every one of them
+    // is there, else nothing.
+    std::vector<std::string> PresentDataFiles(std::initializer_list<const char*> suffixes) const;
     // The ".idxl" path beside the data file.
     std::string LineIndexPath() const;
     // Replaces the ".idxl" file with the offsets in host order, atomically: 0, or

@@ -35,4 +35,6 @@ public:
     }
     // The file the rows are saved in; empty when there is none.
     virtual QString pathToDict() const { return {}; }
+    // Whether the rows were changed since that file was written (on the model's own thread).
+    virtual bool isDirty() const { return false; }
 };

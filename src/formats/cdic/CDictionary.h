@@ -75,6 +75,8 @@ public:
         const SearchSettings& settings = currentSearchSettings()) override;
     // Opens again; nothing is written. Non-zero when valid.
     int MakeIndex(CProgressT* progress) override;
+    // The one file: it carries its catalog and sample index itself.
+    std::vector<std::string> ExportFiles() override;
     const char* GetKindName(char* text, int64_t size) const override;
     // The catalog's dict-lines, else the non-empty records counted once.
     int32_t GetEntryCount() const override;

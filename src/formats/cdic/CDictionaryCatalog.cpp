@@ -131,6 +131,11 @@ int CDictionary::MakeIndex(CProgressT*)
     return Open(path.empty() ? nullptr : path.c_str()) ? 1 : 0;
 }
 
+std::vector<std::string> CDictionary::ExportFiles()
+{
+    return PresentDataFiles({ "" });
+}
+
 const char* CDictionary::GetKindName(char* text, int64_t size) const
 {
     return CopyKindName(text, size, "Dictd");

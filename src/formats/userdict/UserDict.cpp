@@ -81,6 +81,11 @@ int64_t CUserDict::GetDataSize()
     return path ? QFileInfo(QString::fromUtf8(path)).size() : 0;
 }
 
+std::vector<std::string> CUserDict::ExportFiles()
+{
+    return PresentDataFiles({ "" });
+}
+
 int CUserDict::MakeIndex(CProgressT*)
 {
     return 1;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/dict/ZDict.h"
 
@@ -34,6 +35,8 @@ public:
     // The model's file: its date, its size (0 without one), its path (null without one).
     const char* GetDataPath() const override;
     int64_t GetDataSize() override;
+    // The model's file as last saved; nothing while it has none.
+    std::vector<std::string> ExportFiles() override;
     // Nothing to index: always usable.
     int MakeIndex(CProgressT* progress) override;
     const char* GetKindName(char* text, int64_t size) const override

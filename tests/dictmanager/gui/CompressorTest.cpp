@@ -4,8 +4,12 @@
 #include "dictmanager/gui/Compressor.h"
 
 #include <filesystem>
+#include <map>
+#include <vector>
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +18,12 @@
 #include "dictmanager/ArchiveTools.h"
 #include "dictmanager/archive/ZipArchive.h"
 #include "dictmanager/install/DictionaryExport.h"
+#include "dictset/BorrowedDict.h"
+#include "formats/cdic/CdicWriter.h"
+#include "formats/stardict/StarDictTestSupport.h"
+#include "formats/userdict/UserDict.h"
 #include "gui/core/WindowGrab.h"
+#include "support/FreshStudyData.h"
 #include "support/QStringPrinters.h"
 
 using namespace yomira::test;
@@ -73,6 +82,9 @@ TEST(DictionaryExport, FiltersKeepDictionariesByLanguage)
         { "EDICT", Japanese, English, DictKind::Edict, {} },
         { "an EPWING book", Japanese, English, DictKind::Epwing, {} },
         { "a kanji list", Japanese, English, DictKind::Kanj, {} },
+        // They ship with the program or the system; no dictionaries folder takes their files.
+        { "the JLPT vocabulary", Japanese, English, DictKind::Jlpt, {} },
+        { "a system sort-key bundle", English, English, DictKind::Oxford, {} },
     };
     for (const Case& c : cases) {
         const FakeDict dict({ "/d/x", "x", c.source, c.target, c.kind });
@@ -82,6 +94,42 @@ TEST(DictionaryExport, FiltersKeepDictionariesByLanguage)
                 kept.push_back(filter);
         }
         EXPECT_EQ(kept, c.keptBy) << c.what;
+    }
+}
+
+// Every chosen item is added or nothing is written: a dictionary cut short inside the archive
+// would be taken for a whole one.
+TEST(DictionaryExport, AnItemThatCannotBeAddedFailsTheWholeExport)
+{
+    const TempDir work;
+    writeFile(work.file("good.txt"), "a\tb\n");
+    writeFile(work.file("good.txt.idxn"), "index");
+    // A folder holding a path longer than the archive's entry names may be.
+    fs::path deep = work.file("deep");
+    while (deep.string().size() <= kZipPathCapacity)
+        deep /= std::string(200, 'd');
+    fs::create_directories(deep);
+    writeFile(deep / "picture.png", "png");
+    const struct {
+        const char* what;
+        QString failing;
+    } cases[] = {
+        { "a file gone since it was listed", qpath(work.file("gone.txt")) },
+        { "a folder the archive cannot name", qpath(work.file("deep")) },
+    };
+    const QString archive = qpath(work.file("dicts-all.zip"));
+    for (const auto& c : cases) {
+        writeFile(work.file("dicts-all.zip"), "the earlier archive");
+        const ExportChoice good { .name = u"good.txt"_s,
+            .items = { qpath(work.file("good.txt")), qpath(work.file("good.txt.idxn")) } };
+        const ExportChoice failing { .name = u"failing"_s, .items = { c.failing } };
+        const ExportOutcome outcome = writeExportArchive(archive, { good, failing });
+        EXPECT_FALSE(outcome.written) << c.what;
+        EXPECT_TRUE(outcome.error.contains(archive) && outcome.error.contains(c.failing))
+            << c.what << ": " << outcome.error.toStdString();
+        EXPECT_EQ(readFile(work.file("dicts-all.zip")), "the earlier archive") << c.what;
+        for (const std::string& name : folderEntryNames(work.path()))
+            EXPECT_FALSE(name.starts_with("dicts-all.zip.")) << c.what << ": " << name;
     }
 }
 
@@ -96,13 +144,22 @@ protected:
         return added;
     }
     fs::path archive(const char* name) const { return mData.file(name); }
+    // The dictionary of the file, as the set opens it from a dictionaries folder, indexed.
+    void open(const fs::path& path)
+    {
+        std::unique_ptr<CZDict> dict = center().owner().CreateDict(path.c_str());
+        ASSERT_NE(dict, nullptr) << path;
+        RecordingProgress indexing;
+        ASSERT_NE(dict->MakeIndex(&indexing), 0) << path;
+        center().owner().AddDict(std::move(dict));
+    }
 
     TempDir mWork;
     QStringList revealed;
 };
 
-// Text dictionaries bring their data and ".idxn" files; one never indexed brings nothing, and
-// an export of it alone keeps the earlier archive and says why.
+// Text dictionaries bring their data and ".idxn" files; one never indexed brings nothing and is
+// named, and an export of it alone keeps the earlier archive and says why.
 TEST_F(CompressorTest, ArchivesAreReplacedWholeOrNotAtAll)
 {
     writeFile(dicts() / "jr-a.txt", "a\tb\n");
@@ -130,17 +187,118 @@ TEST_F(CompressorTest, ArchivesAreReplacedWholeOrNotAtAll)
     EXPECT_EQ(folderEntryNames(unpacked.path()),
         (std::vector<std::string> { "jr-a.txt", "jr-a.txt.idxn" }));
     const std::string first = readFile(written);
+    ASSERT_EQ(bridge->alerts.size(), 1u);
+    EXPECT_TRUE(bridge->alerts[0].message.contains(u"jr-b.txt was left out"_s))
+        << bridge->messages().join(u'|').toStdString();
 
     // Only the unindexed one: nothing to add, the first archive stays as it was.
     window.selectNone();
     window.setChecked(1, true);
     window.doZip();
     EXPECT_EQ(readFile(written), first);
-    ASSERT_EQ(bridge->alerts.size(), 1u);
-    EXPECT_TRUE(bridge->alerts[0].message.contains(qpath(written))) << bridge->messages().join(u'|').toStdString();
+    ASSERT_EQ(bridge->alerts.size(), 2u);
+    EXPECT_TRUE(bridge->alerts[1].message.contains(qpath(written)))
+        << bridge->messages().join(u'|').toStdString();
     EXPECT_EQ(revealed.size(), 1);
     for (const std::string& name : folderEntryNames(mData.path()))
         EXPECT_FALSE(name.starts_with("dicts-jr.zip.")) << name; // no partial archive left
+}
+
+// Each kind the window lists, all ticked together: every one is in the archive byte for byte,
+// or the alert names it and says why; what can never go is not listed.
+TEST_F(CompressorTest, EveryTickedKindIsInTheArchiveOrNamed)
+{
+    const FreshStudyData study;
+    const ScopedGlobal<std::string> userFolder(gUserDictFolder, dicts().string() + "/");
+    std::shared_ptr<UserDictModel> user = UserDictModel::sharedInstance();
+    ASSERT_TRUE(user->addString(u"猫 [ねこ] /cat/"_s));
+    ASSERT_GT(user->save(), 0);
+    const std::string saved = readFile(dicts() / "UserDict.utf8");
+    ASSERT_TRUE(user->addString(u"犬 [いぬ] /dog/"_s)); // not saved
+    center().owner().AddDict(std::make_unique<CUserDict>());
+
+    writeFile(dicts() / "words.txt", "猫\tcat\n");
+    open(dicts() / "words.txt");
+    ASSERT_TRUE(writeCdicFile({ { "cat", "Katze" } }, {}, (dicts() / "catalogued.dic").c_str()));
+    open(dicts() / "catalogued.dic");
+    writeStarDict(dicts() / "stardict/small", "small", numberedEntries(3));
+    open(dicts() / "stardict/small/small.dict");
+    const fs::path shared = mWork.file("system/yomira/Dicts");
+    fs::create_directories(shared);
+    writeFile(shared / "shared.txt", "犬\tdog\n");
+    open(shared / "shared.txt");
+    writeFile(dicts() / "waiting.txt", "never indexed\n");
+    add("waiting.txt", DictLanguage::Japanese, DictLanguage::Russian);
+    writeFile(dicts() / "gone.txt", "a\tb\n");
+    open(dicts() / "gone.txt");
+    // The JLPT vocabulary the set lends, and an EPWING book: never listed.
+    writeFile(mWork.file("jlpt_dtc"), "jlpt");
+    FakeDict jlpt({ mWork.file("jlpt_dtc").string(), "JLPT", DictLanguage::Japanese,
+        DictLanguage::English, DictKind::Jlpt });
+    // The set lets go of what it holds before the lent list and the user dictionary model go.
+    const auto emptySet = qScopeGuard([this] {
+        while (center().countDicts() > 0)
+            center().deleteDictAtIndex(0);
+    });
+    ASSERT_TRUE(addBorrowedOnce(center().owner(), jlpt));
+    center().owner().AddDict(std::make_unique<FakeDict>(
+        FakeDict::Description { (dicts() / "epwing/BOOK/CATALOGS").string(), "BOOK",
+            DictLanguage::Japanese, DictLanguage::English, DictKind::Epwing }));
+
+    Compressor window(center());
+    window.setRevealer([this](const QString& path) { revealed << path; });
+    std::vector<std::string> listed;
+    for (const QString& path : window.listedPaths())
+        listed.push_back(QFileInfo(path).fileName().toStdString());
+    EXPECT_EQ(listed,
+        (std::vector<std::string> { "catalogued.dic", "gone.txt", "shared.txt", "small.dict",
+            "UserDict.utf8", "waiting.txt", "words.txt" }));
+    window.selectAll();
+    // Taken out of the set after the listing.
+    const std::shared_ptr<CZDict> gone
+        = center().owner().RemoveFile((dicts() / "gone.txt").c_str());
+    ASSERT_NE(gone, nullptr);
+    window.doZip();
+    ASSERT_EQ(revealed.size(), 1);
+
+    const TempDir unpacked;
+    ASSERT_EQ(unzipAllWithProgress(archive("dicts-all.zip").c_str(), unpacked.path().c_str(), true,
+                  nullptr, nullptr),
+        0);
+    // What each packed dictionary brings, by the entry it comes back as.
+    std::map<std::string, fs::path> sources { { "UserDict.utf8", {} } };
+    for (const fs::path& file : { dicts() / "catalogued.dic", shared / "shared.txt",
+             shared / "shared.txt.idxn", dicts() / "words.txt", dicts() / "words.txt.idxn" })
+        sources[file.filename().string()] = file;
+    for (const auto& entry : fs::recursive_directory_iterator(dicts() / "stardict/small"))
+        sources["small/" + entry.path().filename().string()] = entry.path();
+    std::map<std::string, fs::path> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(unpacked.path())) {
+        if (entry.is_regular_file())
+            entries[fs::relative(entry.path(), unpacked.path()).generic_string()] = entry.path();
+    }
+    const auto names = [](const std::map<std::string, fs::path>& files) {
+        std::vector<std::string> keys;
+        for (const auto& [name, path] : files)
+            keys.push_back(name);
+        return keys;
+    };
+    EXPECT_EQ(names(entries), names(sources));
+    for (const auto& [entry, source] : sources) {
+        // The user dictionary as last saved, without the row added since.
+        const std::string bytes = source.empty() ? saved : readFile(source);
+        EXPECT_FALSE(bytes.empty()) << entry;
+        EXPECT_EQ(readFile(unpacked.path() / entry), bytes) << entry;
+    }
+
+    ASSERT_EQ(bridge->alerts.size(), 1u) << bridge->messages().join(u'|').toStdString();
+    const QString message = bridge->alerts[0].message;
+    for (const QString& note :
+        { u"The dictionaries were exported to %1."_s.arg(qpath(archive("dicts-all.zip"))),
+            u"waiting.txt was left out: it has not been indexed yet."_s,
+            u"gone.txt was left out: it is no longer in the dictionary list."_s,
+            u"UserDict.utf8 is exported as last saved: its unsaved changes are not in the archive."_s })
+        EXPECT_TRUE(message.contains(note)) << note.toStdString() << "\n" << message.toStdString();
 }
 
 TEST_F(CompressorTest, AFolderThatCannotBeWrittenIsNamedInAnAlert)
