@@ -16,8 +16,8 @@ namespace {
 std::string runBytes(const CStyleTextHandler& handler, int i)
 {
     const int64_t start = handler.GetRun(i).scrpStartChar;
-    const int64_t end = i + 1 < handler.GetRunCount() ? handler.GetRun(i + 1).scrpStartChar
-                                                      : handler.GetLength();
+    const int64_t end
+        = i + 1 < handler.GetRunCount() ? handler.GetRun(i + 1).scrpStartChar : handler.GetLength();
     return std::string(handler.GetText() + start, static_cast<size_t>(end - start));
 }
 
@@ -94,8 +94,8 @@ ShownEntries shownEntries(const CStyleTextHandler& output)
     for (int i = 0; i < output.GetRunCount(); ++i) {
         const std::string bytes = runBytes(output, i);
         std::string piece;
-        if (!appendBytesAsUtf8(piece, bytes.data(), static_cast<int64_t>(bytes.size()),
-                Encoding::ShiftJISX0213))
+        if (!appendBytesAsUtf8(
+                piece, bytes.data(), static_cast<int64_t>(bytes.size()), Encoding::ShiftJISX0213))
             piece = "<cut: " + QByteArray::fromStdString(bytes).toHex(' ').toStdString() + ">";
         shown.runs += piece;
         if (output.GetRun(i).scrpColor == output.GetStyle(2).color)

@@ -189,7 +189,6 @@ TEST_F(KanjiSearch, ShortInfoAndIndexLines)
     EXPECT_EQ(dict.IndexLine(-1), "");
 }
 
-
 // Kanji whose readings kana queries match only in part: かたら holds かた of かたまり.
 std::string partlyMatchedKanjidic()
 {
