@@ -129,7 +129,7 @@ CoreResult searchReadings(TKanjiDict& dict, const unsigned char* key, int16_t mi
             std::string lowEntry = entry;
             lowerASCIIInSJIS(lowEntry.data());
             int64_t length = 0;
-            const char* found = findLongestMatch(lowEntry.c_str(), lowered.c_str(), &length);
+            const char* found = findLongestMatchSJIS(lowEntry.c_str(), lowered.c_str(), &length);
             if (!found || length < result.best)
                 return true;
             const int64_t offset = found - lowEntry.c_str();
@@ -351,7 +351,7 @@ std::vector<int32_t> TKanjiDict::FindByReading(unsigned char* key)
                 return true;
             lowerASCIIInSJIS(entry.data());
             int64_t length = 0;
-            const char* found = findLongestMatch(entry.c_str(), lowered.c_str(), &length);
+            const char* found = findLongestMatchSJIS(entry.c_str(), lowered.c_str(), &length);
             if (!found || length < best)
                 return true;
             const char* after = found + length;

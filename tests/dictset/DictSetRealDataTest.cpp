@@ -563,6 +563,44 @@ TEST_F(DictSetRealData, TheCommandLineSearchPrintsTheWindowsAnswer)
     EXPECT_EQ(std::ranges::count(listedNames(owner(), QStringLiteral("さくら")), "JLPT"), 1);
 }
 
+namespace {
+
+// A character a run cut inside a Shift-JIS character leaves behind (its trail byte read alone
+// as half-width katakana), or a replacement character.
+bool holdsCutCharacter(const std::string& text)
+{
+    const QString decoded = QString::fromUtf8(text);
+    return std::ranges::any_of(decoded, [](QChar c) {
+        return (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) || c == QChar::ReplacementCharacter;
+    });
+}
+
+} // namespace
+
+// Kana queries of which only a first part is some reading or word: the word page and the
+// command line show every dictionary's entries in whole characters (かたら once gave 塊 "ﾜり").
+TEST_F(DictSetRealData, PartlyMatchedKanaQueriesShowWholeCharactersInEveryDictionary)
+{
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    const struct {
+        const char* query;
+        const char* shown;
+    } cases[] = { { "かたら", "語らう [かたらう" }, { "よみら", "よみがえ.る" }, { "ぬぬ", "ぬき" },
+        { "たべもら", "食べ物 [たべもの" }, { "とうきょうら", "東京" } };
+    for (const auto& [query, shown] : cases) {
+        SCOPED_TRACE(query);
+        const QString text = QString::fromUtf8(query);
+        CStyleTextHandler output(0x100000, 30000);
+        writeListedEntries(owner(), SearchRequest::fromUser(text), output);
+        const std::string window = styledPlainText(output);
+        EXPECT_FALSE(holdsCutCharacter(window)) << window.substr(0, 600);
+        EXPECT_NE(window.find(shown), std::string::npos) << window.substr(0, 600);
+        const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, text });
+        EXPECT_FALSE(holdsCutCharacter(run.out)) << run.out.substr(0, 600);
+        EXPECT_NE(run.out.find(shown), std::string::npos) << run.out.substr(0, 600);
+    }
+}
+
 // A pasted sentence, or an address, is read from its start in the window and on the command
 // line alike: its first word, not the longest one from its middle (行き of 行きましたが,
 // newcomer of the path).

@@ -1,10 +1,27 @@
 #include "KanjiEntryFixture.h"
 
 #include "engine/styled/StyleTextHandler.h"
+#include "japanese/EncodingConversion.h"
+#include "japanese/EncodingTable.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTables.h"
 
+#include <algorithm>
+
 namespace yomira::test {
+
+namespace {
+
+// The bytes of run i: from its start to the next run's, or to the end.
+std::string runBytes(const CStyleTextHandler& handler, int i)
+{
+    const int64_t start = handler.GetRun(i).scrpStartChar;
+    const int64_t end
+        = i + 1 < handler.GetRunCount() ? handler.GetRun(i + 1).scrpStartChar : handler.GetLength();
+    return std::string(handler.GetText() + start, static_cast<size_t>(end - start));
+}
+
+} // namespace
 
 EntryPrefsGuard::EntryPrefsGuard()
 {
@@ -39,10 +56,17 @@ std::string entryFixtureKanjidic()
 }
 
 KanjiEntryFixture::KanjiEntryFixture()
+    : KanjiEntryFixture(entryFixtureKanjidic())
+{
+}
+
+KanjiEntryFixture::KanjiEntryFixture(const std::string& kanjidic)
 {
     writeKanjiInfo(mResources.path(), plainKanjiInfo(10));
-    writeFile(mDir.file("kanjidic"), entryFixtureKanjidic());
-    mDict = loadKanjiDictionary(mDir.file("kanjidic"));
+    writeFile(mDir.file("kanjidic"), kanjidic);
+    // A converted file (UTF-8) reports its conversion.
+    RecordingProgress progress;
+    mDict = loadKanjiDictionary(mDir.file("kanjidic"), &progress);
 }
 
 KanjiEntryFixture::~KanjiEntryFixture()
@@ -57,14 +81,49 @@ std::vector<std::pair<std::string, TextStyle>> styledPieces(const CStyleTextHand
     std::vector<std::pair<std::string, TextStyle>> pieces;
     for (int i = 0; i < handler.GetRunCount(); ++i) {
         const ScrpSTElement& run = handler.GetRun(i);
-        const int64_t end = i + 1 < handler.GetRunCount() ? handler.GetRun(i + 1).scrpStartChar
-                                                          : handler.GetLength();
-        const std::string bytes(
-            handler.GetText() + run.scrpStartChar, static_cast<size_t>(end - run.scrpStartChar));
+        const std::string bytes = runBytes(handler, i);
         pieces.emplace_back(
             run.scrpFont == kFontCodeUTF8 ? bytes : utf8FromSjis(bytes), run.style());
     }
     return pieces;
+}
+
+ShownEntries shownEntries(const CStyleTextHandler& output)
+{
+    ShownEntries shown;
+    for (int i = 0; i < output.GetRunCount(); ++i) {
+        const std::string bytes = runBytes(output, i);
+        std::string piece;
+        if (!appendBytesAsUtf8(
+                piece, bytes.data(), static_cast<int64_t>(bytes.size()), Encoding::ShiftJISX0213))
+            piece = "<cut: " + QByteArray::fromStdString(bytes).toHex(' ').toStdString() + ">";
+        shown.runs += piece;
+        if (output.GetRun(i).scrpColor == output.GetStyle(2).color)
+            shown.marked.push_back(piece);
+    }
+    shown.whole
+        = utf8FromSjis(std::string(output.GetText(), static_cast<size_t>(output.GetLength())));
+    for (size_t start = 0; start < shown.runs.size();) {
+        const size_t end = std::min(shown.runs.find('\r', start), shown.runs.size());
+        shown.lines.push_back(shown.runs.substr(start, end - start));
+        start = end + 1;
+    }
+    return shown;
+}
+
+std::vector<std::string> ShownEntries::kanji() const
+{
+    std::vector<std::string> firsts;
+    for (const std::string& line : lines)
+        firsts.push_back(line.substr(0, 3)); // one kanji in UTF-8
+    return firsts;
+}
+
+std::string ShownEntries::lineOf(const std::string& kanji) const
+{
+    const auto found = std::ranges::find_if(
+        lines, [&](const std::string& line) { return line.starts_with(kanji + ' '); });
+    return found == lines.end() ? std::string() : *found;
 }
 
 } // namespace yomira::test

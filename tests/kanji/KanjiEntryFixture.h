@@ -46,6 +46,8 @@ std::string entryFixtureKanjidic();
 class KanjiEntryFixture {
 public:
     KanjiEntryFixture();
+    // Over another kanjidic, in any encoding the dictionary converts on loading.
+    explicit KanjiEntryFixture(const std::string& kanjidic);
     ~KanjiEntryFixture();
 
     TKanjiDict& dict() { return *mDict; }
@@ -63,5 +65,18 @@ private:
 // The handler's text cut at its runs: each piece with its style, text as UTF-8 (Shift-JIS runs
 // decoded; UTF-8 runs kept).
 std::vector<std::pair<std::string, TextStyle>> styledPieces(const CStyleTextHandler& handler);
+
+// A search's entries as the word page shows them: each style run decoded by itself, a run that
+// does not decode whole shown by its bytes.
+struct ShownEntries {
+    std::vector<std::string> lines; // the entries, from the runs
+    std::vector<std::string> marked; // the highlighted runs
+    std::string runs; // every run decoded alone, joined
+    std::string whole; // the text decoded at once
+
+    std::vector<std::string> kanji() const; // each entry's first character
+    std::string lineOf(const std::string& kanji) const; // empty when not shown
+};
+ShownEntries shownEntries(const CStyleTextHandler& output);
 
 } // namespace yomira::test

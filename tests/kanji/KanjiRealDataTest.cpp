@@ -20,6 +20,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -276,6 +277,49 @@ TEST_F(KanjiRealData, SearchesFindWaterByItselfByMeaningAndByReading)
         }
         EXPECT_TRUE(foundWater) << utf8FromSjis(c.key);
         EXPECT_EQ(entries, hits);
+    }
+}
+
+// Kana queries of which only a first part is some reading: every entry shows its readings
+// whole and marks only the part matched.
+TEST_F(KanjiRealData, PartlyMatchedReadingsAreShownWholeAndMarkedBetweenCharacters)
+{
+    const auto dict = load();
+    const struct {
+        const char* query;
+        std::vector<std::string> marked; // what each highlighted run may be
+        std::vector<std::pair<std::string, std::string>> shown; // kanji listed with a reading
+    } cases[] = {
+        { "かたら", { "かた", "カタ" }, { { "塊", "かたまり" }, { "頑", "かたく.な" } } },
+        { "かた", { "かた", "カタ" }, { { "塊", "かたまり" }, { "形", "かたち" } } },
+        { "かたまり", { "かたまり" }, { { "塊", "かたまり" } } },
+        { "よみら", { "よみ", "ヨミ" }, { { "蘇", "よみがえ.る" } } },
+        { "ねね", { "ね", "ネ" }, { { "願", "ねが.う" } } },
+        { "ぬぬ", { "ぬ", "ヌ" }, { { "緯", "ぬき" } } },
+    };
+    SearchSettings settings;
+    settings.mode = SearchMode::AnyMatch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        CStyleTextHandler output(1 << 20, 20000);
+        int16_t fit = 2; // the word page's least fit
+        int64_t total = 0;
+        const auto query = sjis(c.query);
+        unsigned char key[256] = {};
+        key[0] = static_cast<unsigned char>(query.size());
+        std::memcpy(key + 1, query.data(), query.size());
+        EXPECT_GT(dict->Search(key, output, nullptr, &fit, &total, settings), 0);
+        const ShownEntries shown = shownEntries(output);
+        EXPECT_EQ(shown.runs, shown.whole);
+        EXPECT_EQ(shown.marked.size(), shown.lines.size());
+        std::vector<std::string> otherMarks;
+        std::ranges::copy_if(
+            shown.marked, std::back_inserter(otherMarks), [&](const std::string& marked) {
+                return std::ranges::find(c.marked, marked) == c.marked.end();
+            });
+        EXPECT_EQ(otherMarks, std::vector<std::string> {});
+        for (const auto& [kanji, reading] : c.shown)
+            EXPECT_NE(shown.lineOf(kanji).find(reading), std::string::npos) << kanji;
     }
 }
 

@@ -189,4 +189,83 @@ TEST_F(KanjiSearch, ShortInfoAndIndexLines)
     EXPECT_EQ(dict.IndexLine(-1), "");
 }
 
+// Kanji whose readings kana queries match only in part: かたら holds かた of かたまり.
+std::string partlyMatchedKanjidic()
+{
+    const std::string lines[] = {
+        "# KANJIDIC test file/",
+        "塊 3274 U584a B32 G8 S13 カイ ケ かたまり つちくれ {clod} {lump}",
+        "頑 345E U9811 B181 G8 S13 ガン かたく.な {stubborn}",
+        "肩 3824 U80a9 B130 G8 S8 ケン かた {shoulder}",
+        "蘇 4144 U8607 B140 S19 ソ ス よみがえ.る {be resuscitated}",
+        "願 346A U9858 B181 G4 S19 ガン ねが.う -ねがい {petition}",
+        "姐 502F U59d0 B38 S8 ソ シャ ねえさん あね {elder sister}",
+        "緯 302E U7def B120 G8 S16 イ よこいと ぬき {horizontal}",
+    };
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\r';
+    return text;
+}
+
+// Compared a byte at a time, かたら (82A9 82BD 82E7) and かたまり (82A9 82BD 82DC 82E8) agree in
+// five bytes, the lead byte of ま among them: a match of whole characters only keeps the runs
+// cut between characters, the fit counting what matched, whatever encoding the file came in.
+TEST(KanjiReadingMatch, RunsAreCutBetweenCharactersWhateverPartOfTheQueryMatches)
+{
+    struct Case {
+        const char* query;
+        std::vector<std::string> kanji;
+        std::vector<std::string> marked;
+        std::pair<std::string, std::string> readingShown; // a kanji, a reading its entry shows
+        int16_t fitCharacters;
+        std::vector<int32_t> byReading; // the kanji list's search
+    };
+    const Case cases[] = {
+        { "かたら", { "塊", "頑", "肩" }, { "かた", "かた", "かた" }, { "塊", "かたまり" }, 2,
+            { 0, 1, 2 } },
+        { "かた", { "塊", "頑", "肩" }, { "かた", "かた", "かた" }, { "頑", "かたく.な" }, 2,
+            { 0, 1, 2 } },
+        { "かたまり", { "塊" }, { "かたまり" }, { "塊", "かたまり" }, 4, { 0 } },
+        { "よみら", { "蘇" }, { "よみ" }, { "蘇", "よみがえ.る" }, 2, { 3 } },
+        // One kana matched: the kanji list takes only whole readings.
+        { "ねね", { "願", "姐" }, { "ね", "ね" }, { "姐", "ねえさん" }, 1, {} },
+        { "ぬぬ", { "緯" }, { "ぬ" }, { "緯", "ぬき" }, 1, {} },
+        { "clods", { "塊" }, { "clod" }, { "塊", "clod" }, 4, { 0 } },
+    };
+    SearchSettings settings;
+    settings.mode = SearchMode::AnyMatch;
+    for (const bool utf8 : { false, true }) {
+        const std::string kanjidic = partlyMatchedKanjidic();
+        KanjiEntryFixture fixture(utf8 ? kanjidic : sjis(kanjidic));
+        TKanjiDict& dict = fixture.dict();
+        ASSERT_EQ(dict.kanjiCount(), 7) << "UTF-8 " << utf8;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.query) + (utf8 ? " in UTF-8" : " in Shift-JIS"));
+            CStyleTextHandler output(8192, 100);
+            int16_t fit = 2; // the word page's least fit
+            int64_t total = 0;
+            const auto key = pascal(sjis(c.query));
+            EXPECT_EQ(dict.Search(key.data(), output, nullptr, &fit, &total, settings),
+                static_cast<int32_t>(c.kanji.size()));
+            const ShownEntries shown = shownEntries(output);
+            EXPECT_EQ(shown.runs, shown.whole);
+            EXPECT_EQ(shown.kanji(), c.kanji);
+            EXPECT_EQ(shown.marked, c.marked);
+            const auto& [kanji, reading] = c.readingShown;
+            EXPECT_NE(shown.lineOf(kanji).find(reading), std::string::npos) << shown.runs;
+
+            int16_t matched = 0;
+            const SearchResult found
+                = dict.FindEntries(QString::fromUtf8(c.query), nullptr, &matched, settings);
+            Result row {};
+            ASSERT_TRUE(found.rows && found.rows->GetRow(0, row));
+            EXPECT_EQ(row.fitLen, c.fitCharacters);
+
+            auto readingKey = pascal(sjis(c.query));
+            EXPECT_EQ(dict.FindByReading(readingKey.data()), c.byReading);
+        }
+    }
+}
+
 } // namespace

@@ -39,11 +39,12 @@ TableSnapshot TableSnapshot::of(const TKanjiDict& dict)
     return snapshot;
 }
 
-std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kanjidic)
+std::unique_ptr<TKanjiDict> loadKanjiDictionary(
+    const std::filesystem::path& kanjidic, CProgressT* progress)
 {
     auto dict = std::make_unique<TKanjiDict>(kanjidic.c_str());
     gKanjiDict = dict.get();
-    EXPECT_EQ(dict->MakeIndex(nullptr), 1);
+    EXPECT_EQ(dict->MakeIndex(progress), 1);
     return dict;
 }
 

@@ -16,6 +16,7 @@
 
 #include "kanji/RadTable.h"
 
+class CProgressT;
 class TKanjiDict;
 #include "support/TestSupport.h"
 
@@ -31,9 +32,10 @@ struct TableSnapshot {
     friend bool operator==(const TableSnapshot&, const TableSnapshot&) = default;
 };
 
-// A kanji dictionary over the file, published as gKanjiDict and indexed (the test fails when
-// that does not work).
-std::unique_ptr<TKanjiDict> loadKanjiDictionary(const std::filesystem::path& kanjidic);
+// A kanji dictionary over the file, published as gKanjiDict and indexed with the progress (the
+// test fails when that does not work).
+std::unique_ptr<TKanjiDict> loadKanjiDictionary(
+    const std::filesystem::path& kanjidic, CProgressT* progress = nullptr);
 
 // A test over the Debian kanjidic (loaded from a copy) and the resources the build generated
 // that it names; skipped with the reason when any of them is missing.
