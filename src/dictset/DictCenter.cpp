@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QScopeGuard>
 
@@ -54,6 +55,24 @@ bool containsNoCase(const char* text, const char* pattern)
 
 } // namespace
 
+class DictCenter::UserDictRowsWatcher : public UserDictWatcher {
+public:
+    explicit UserDictRowsWatcher(DictCenter& center)
+        : mCenter(&center)
+    {
+    }
+    void firstRowsAdded() const override
+    {
+        // On the centre's thread, which owns the list, once the change of the rows is over.
+        if (DictCenter* center = mCenter)
+            postToThreadOf(center, [center] { center->listUserDict(); });
+    }
+
+private:
+    // A centre made after this one may put this watcher back once this centre is gone.
+    QPointer<DictCenter> mCenter;
+};
+
 DictCenter& DictCenter::sharedInstance()
 {
     static DictCenter* const center = [] {
@@ -68,6 +87,7 @@ DictCenter::DictCenter(QObject* parent)
     : QObject(parent)
     , mOwner(std::make_unique<CDictOwner>())
     , mIndexer(std::make_unique<Indexer>(*mOwner))
+    , mUserDictWatcher(std::make_shared<const UserDictRowsWatcher>(*this))
 {
     profileMark("DictCenter::init in ", false);
     connect(mIndexer.get(), &Indexer::dictListIsModified, this, &DictCenter::dictListIsModified);
@@ -132,7 +152,9 @@ void DictCenter::folderIsChanged()
     int removed = 0;
     for (int index = mOwner->Count() - 1; index >= 0; --index) {
         const CZDict* dict = mOwner->GetDict(index);
-        if (dict && !fileExists(dict->GetPath()) && mOwner->DeleteDict(index))
+        // The user dictionary's rows are the model's, saved or not.
+        if (dict && dict->GetKind() != DictKind::User && !fileExists(dict->GetPath())
+            && mOwner->DeleteDict(index))
             ++removed;
     }
     std::vector<std::string> unnamed;
@@ -500,6 +522,8 @@ void DictCenter::endBackgroundLoad()
 void DictCenter::loadEnded(bool complete)
 {
     mLoading = false;
+    // Rows added while the set loaded: the load's start found none.
+    listUserDict();
     // What changed meanwhile is looked at once the folder has settled.
     if (std::exchange(mFolderChangeWaiting, false))
         mFolderTimer.start();
@@ -515,6 +539,14 @@ void DictCenter::loadEnded(bool complete)
             gDictsFolder, false, CDictOwner::ScanIndexes::Leave, &unread);
         nameUnreadFiles(unread);
     }
+}
+
+void DictCenter::listUserDict()
+{
+    if (mLoading)
+        return;
+    if (mOwner->ListUserDict())
+        emit dictListIsModified(this);
 }
 
 void DictCenter::runIndexerThread()

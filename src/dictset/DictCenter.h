@@ -4,7 +4,8 @@
 // dictionary owner and the background indexer, forwards list queries, activation, status lists
 // and searches, watches the Dicts folder (dictionaries whose files went away are dropped, new
 // files are opened and indexed in the background) and installs, converts and re-indexes
-// dictionary files. Every change of the set, order or state of dictionaries is announced by
+// dictionary files, and lists the user dictionary once it holds rows (an empty one is left out
+// at the load). Every change of the set, order or state of dictionaries is announced by
 // dictListIsModified, on the main thread, with the object that made it (the centre or the
 // indexer).
 //
@@ -36,6 +37,7 @@
 #include "dictset/DictOwner.h"
 #include "dictset/InterlinearLayout.h"
 #include "dictset/Indexer.h"
+#include "engine/prefs/UserDictList.h"
 #include "japanese/EncodingTable.h"
 #include "util/files/FolderWatcher.h"
 #include "util/process/CancelToken.h"
@@ -283,6 +285,10 @@ private:
     void nameUnreadFiles(const std::vector<std::string>& unread);
     // The background load's list takes its place (main thread).
     void endBackgroundLoad();
+    // The user dictionary went from no rows to some: it is listed (CDictOwner::ListUserDict),
+    // or, while the set loads, at the load's end.
+    void listUserDict();
+    class UserDictRowsWatcher;
 
     std::unique_ptr<CDictOwner> mOwner;
     std::unique_ptr<Indexer> mIndexer;
@@ -317,4 +323,6 @@ private:
     // Shared only so that it may stay an incomplete type here; translations hold the mutex.
     std::shared_ptr<ReverseFinders> mReverseFinders;
     std::mutex mTranslating;
+    // Last: the watcher this centre installed goes first.
+    const UserDictWatcher::Installed mUserDictWatcher;
 };

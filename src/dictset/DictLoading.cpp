@@ -14,6 +14,7 @@
 #include "dictset/DictFileFilter.h"
 #include "dictset/DictSetLogging.h"
 #include "dictset/SetAsideFiles.h"
+#include "engine/prefs/UserDictList.h"
 #include "formats/cdic/CDictionary.h"
 #include "formats/cdic/COxford.h"
 #include "formats/edict/EngDict.h"
@@ -126,6 +127,14 @@ std::string systemDictionaryPath(const char* bundleFile)
             return path;
     }
     return {};
+}
+
+// The user dictionary's adapter, when the model holds rows: an empty one is not listed.
+std::unique_ptr<CZDict> userDictWithRows()
+{
+    if (UserDictList::sharedInstance()->count() == 0)
+        return nullptr;
+    return std::make_unique<CUserDict>();
 }
 
 } // namespace
@@ -281,10 +290,29 @@ CDictOwner::LoadStart CDictOwner::BeginLoad(KanjiIndexing kanji)
         progress->Stop();
         ++start.loaded;
     }
-    auto user = std::make_unique<CUserDict>();
-    if (user->GetEntryCount() > 0)
-        start.userDict = std::move(user);
+    start.userDict = userDictWithRows();
     return start;
+}
+
+bool CDictOwner::ListUserDict()
+{
+    assertMainThread();
+    if (Count() >= kMaxDicts)
+        return false;
+    for (int index = 0; index < Count(); ++index) {
+        if (DictKind(index) == DictKind::User)
+            return false;
+    }
+    std::unique_ptr<CZDict> user = userDictWithRows();
+    if (!user)
+        return false;
+    // The session's flags go into the status list first, which then gives back the user
+    // dictionary's own saved flag: switched off, it stays off.
+    SaveStatus();
+    if (!storeLoaded(std::move(user)))
+        return false;
+    LoadStatus(nullptr, false);
+    return true;
 }
 
 int CDictOwner::FinishLoad(LoadStart start, const CancelToken& job)

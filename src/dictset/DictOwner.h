@@ -189,6 +189,9 @@ public:
         std::unique_ptr<CZDict> userDict; // null when it is empty (an empty one is not listed)
     };
     LoadStart BeginLoad(KanjiIndexing kanji = KanjiIndexing::AtLoad);
+    // Main thread: appends the user dictionary, with its saved flag, once it holds rows and
+    // none is listed, unless the list is full. Whether it was appended.
+    bool ListUserDict();
     // Whether the kanji dictionary's index is read at its first styled search instead of at
     // load (then IndexDicts leaves it alone).
     bool IndexesKanjiAtFirstSearch() const

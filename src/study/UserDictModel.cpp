@@ -51,14 +51,20 @@ UserDictModel::~UserDictModel() = default;
 UserDictModel::RowsChange::RowsChange(UserDictModel& model)
     : mModel(model)
 {
-    if (mModel.mChangeDepth++ == 0)
+    if (mModel.mChangeDepth++ == 0) {
         mModel.mRowsLock.lock();
+        mModel.mRowsBeforeChange = mModel.count();
+    }
 }
 
 UserDictModel::RowsChange::~RowsChange()
 {
-    if (--mModel.mChangeDepth == 0)
-        mModel.mRowsLock.unlock();
+    if (--mModel.mChangeDepth > 0)
+        return;
+    mModel.mRowsLock.unlock();
+    // The dictionary set lists an empty user dictionary only once it holds rows.
+    if (mModel.mRowsBeforeChange == 0 && mModel.count() > 0)
+        mModel.announceFirstRows();
 }
 
 std::shared_lock<std::shared_mutex> UserDictModel::holdRowsForReading() const

@@ -169,7 +169,8 @@ public:
 
 private:
     // Holds the rows alone while it lives; changes nested in a change share its hold, so the
-    // outermost one decides when searches see the rows again.
+    // outermost one decides when searches see the rows again, and tells the dictionary set when
+    // the rows went from none to some.
     class RowsChange {
     public:
         explicit RowsChange(UserDictModel& model);
@@ -210,4 +211,5 @@ private:
     QString mUserDictPath;
     mutable std::shared_mutex mRowsLock;
     int mChangeDepth = 0; // the model's thread only
+    int32_t mRowsBeforeChange = 0; // the count as the outermost change began
 };

@@ -24,6 +24,7 @@
 #include "engine/dict/CFileBlock.h"
 #include "engine/dict/Results.h"
 #include "engine/prefs/UserDictList.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/cdic/CDictionary.h"
 #include "formats/cdic/COxford.h"
 #include "formats/cdic/CdicWriter.h"
@@ -35,6 +36,7 @@
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiHookInstall.h"
 #include "kanji/KanjiTestSupport.h"
+#include "study/UserDictModel.h"
 #include "support/EngineTestSupport.h"
 #include "support/MessageCapture.h"
 #include "support/OneDictLineIndex.h"
@@ -910,5 +912,144 @@ TEST_F(DictFolders, AnInstalledKanjidicTakesThePlaceOfTheLoadedOneOnlyOnceBuilt)
     EXPECT_EQ(kanji->EntrySummary(1), secondEntry);
     for (const auto& entry : fs::directory_iterator(dicts()))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    center.stopBackgroundWork();
+}
+
+namespace {
+
+// The start-up set and the user dictionary model as the program has them: the model's file in
+// the Dicts folder, not there yet, and the model installed as the engine's user dictionary.
+class UserDictInTheSet : public DictFolders {
+protected:
+    void SetUp() override
+    {
+        DictFolders::SetUp();
+        writeStartUpSet(bundled(), dicts());
+        model->load();
+    }
+
+    // The listed user dictionaries.
+    static std::vector<CZDict*> userDicts(const DictCenter& center)
+    {
+        std::vector<CZDict*> found;
+        for (int index = 0; index < center.countDicts(); ++index) {
+            if (center.getDict(index)->GetKind() == DictKind::User)
+                found.push_back(center.getDict(index));
+        }
+        return found;
+    }
+    static bool finds(DictCenter& center, const CZDict* dict, const QString& word)
+    {
+        return center.owner().FindHeadwords(word, nullptr).hasRowsOf(dict);
+    }
+    static std::string searched(DictCenter& center, const QString& word)
+    {
+        CStyleTextHandler output(0x20000, 10000);
+        center.doSearch(word, output, nullptr);
+        return std::string(output.GetText(), static_cast<size_t>(output.GetLength()));
+    }
+
+    static constexpr const char* kCat = "猫\tねこ\tn\tmy own cat\t";
+    const QString cat = QStringLiteral("猫");
+    const PrivateSettings settings;
+    const UiBridge::Installed bridge { std::make_shared<FakeUiBridge>() };
+    ScopedGlobal<std::string> mUserDictFolder { gUserDictFolder, folder(dicts()) };
+    const std::shared_ptr<UserDictModel> model = std::make_shared<UserDictModel>();
+    const UserDictList::Installed installedModel { model };
+};
+
+} // namespace
+
+TEST_F(UserDictInTheSet, ItsFirstRowListsItOnceAndItIsSearchedWithoutARestart)
+{
+    DictCenter center;
+    std::vector<QObject*> posters;
+    QObject::connect(&center, &DictCenter::dictListIsModified, &center,
+        [&posters](QObject* poster) { posters.push_back(poster); });
+    center.loadDicts();
+    EXPECT_EQ(order(center), "kanjidic edict glossary.txt tiny.dict");
+
+    ASSERT_EQ(model->addLine(kCat), 1);
+    ASSERT_TRUE(waitUntil([&] { return userDicts(center).size() == 1; }));
+    EXPECT_EQ(order(center), "kanjidic edict glossary.txt tiny.dict UserDict.utf8");
+    EXPECT_EQ(posters, std::vector<QObject*> { &center });
+    CZDict* const user = userDicts(center).front();
+    EXPECT_TRUE(user->IsActive());
+    EXPECT_TRUE(finds(center, user, cat));
+    EXPECT_NE(searched(center, cat).find("my own cat"), std::string::npos);
+
+    // Not saved yet, it has no file: a change of the Dicts folder leaves it listed.
+    writeGlossary(dicts() / "more.txt");
+    center.folderIsChanged();
+    EXPECT_EQ(userDicts(center), std::vector<CZDict*> { user });
+
+    // Emptied, it finds nothing and stays listed; its next first row lists it no second time.
+    ASSERT_GT(model->save(), 0);
+    ASSERT_TRUE(model->deleteRow(0));
+    ASSERT_EQ(model->count(), 0);
+    EXPECT_FALSE(finds(center, user, cat));
+    EXPECT_EQ(searched(center, cat).find("my own cat"), std::string::npos);
+    ASSERT_EQ(model->addLine(kCat), 1);
+    settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(userDicts(center), std::vector<CZDict*> { user });
+    EXPECT_TRUE(finds(center, user, cat));
+    center.stopBackgroundWork();
+}
+
+TEST_F(UserDictInTheSet, ASwitchedOffUserDictionaryStaysOffWhenItGetsRowsAgain)
+{
+    ASSERT_EQ(model->addLine(kCat), 1);
+    {
+        DictCenter earlier;
+        earlier.loadDicts();
+        ASSERT_EQ(userDicts(earlier).size(), 1u);
+        earlier.setActive(earlier.indexOfDict(userDicts(earlier).front()), false);
+    } // its status list is saved as the program quits
+    ASSERT_TRUE(model->deleteRow(0));
+
+    DictCenter center;
+    center.loadDicts();
+    ASSERT_TRUE(userDicts(center).empty());
+    // Switched off in this session, not saved yet.
+    const int glossary = center.owner().IndexOfFile("glossary.txt");
+    center.setActive(glossary, false);
+
+    ASSERT_EQ(model->addLine(kCat), 1);
+    ASSERT_TRUE(waitUntil([&] { return userDicts(center).size() == 1; }));
+    EXPECT_FALSE(userDicts(center).front()->IsActive());
+    EXPECT_FALSE(center.owner().IsActive(glossary));
+    EXPECT_TRUE(center.owner().IsActive(center.owner().IndexOfFile("edict")));
+    center.stopBackgroundWork();
+}
+
+TEST_F(UserDictInTheSet, RowsAddedWhileTheSetLoadsListItAtTheLoadsEnd)
+{
+    GatedLoadCenter center;
+    center.startLoadingDicts();
+    ASSERT_TRUE(waitUntil([&] { return center.waiting.load(); }));
+    ASSERT_EQ(model->addLine(kCat), 1);
+    settle(std::chrono::milliseconds(100));
+    center.open = true;
+    ASSERT_TRUE(waitUntil([&] { return !center.isLoading(); }, std::chrono::seconds(20)));
+    ASSERT_EQ(userDicts(center).size(), 1u);
+    EXPECT_TRUE(finds(center, userDicts(center).front(), cat));
+    center.stopBackgroundWork();
+}
+
+TEST_F(UserDictInTheSet, AFullListLeavesTheUserDictionaryOut)
+{
+    DictCenter center;
+    center.loadDicts();
+    // Files of their own, which a change of the Dicts folder leaves listed.
+    fs::create_directories(mRoot.file("fakes"));
+    for (int number = center.countDicts(); number < CDictOwner::kMaxDicts; ++number) {
+        const fs::path file = mRoot.file("fakes/" + std::to_string(number));
+        writeFile(file, "");
+        center.owner().AddDict(makeFakeDict(file.string(), "fake"));
+    }
+    ASSERT_EQ(model->addLine(kCat), 1);
+    settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(center.countDicts(), CDictOwner::kMaxDicts);
+    EXPECT_TRUE(userDicts(center).empty());
     center.stopBackgroundWork();
 }

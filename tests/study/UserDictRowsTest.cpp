@@ -174,3 +174,42 @@ TEST_F(UserDictFixture, FindingRows)
     EXPECT_EQ(model().findWord(u"ー"_s, nullptr, SearchMode::Contains), 0);
     EXPECT_EQ(model().findWord(u" ,"_s, nullptr, SearchMode::Contains), 0);
 }
+
+namespace {
+
+class CountingWatcher : public UserDictWatcher {
+public:
+    void firstRowsAdded() const override { ++heard; }
+    mutable int heard = 0;
+};
+
+} // namespace
+
+// The dictionary set lists the user dictionary once it holds rows: it hears each time the
+// installed list goes from none to some, once for a load of many rows, and never of a list the
+// engine does not search.
+TEST_F(UserDictFixture, TheSetHearsOfTheInstalledListsFirstRowsOnly)
+{
+    const auto watcher = std::make_shared<CountingWatcher>();
+    const UserDictWatcher::Installed listening(watcher);
+    ASSERT_TRUE(model().addNewWord());
+    EXPECT_EQ(watcher->heard, 0);
+    ASSERT_TRUE(model().deleteRow(0));
+
+    // Installed without taking it over: the fixture owns the model.
+    const UserDictList::Installed installed(
+        std::shared_ptr<const UserDictList>(std::shared_ptr<void>(), &model()));
+    ASSERT_TRUE(model().addNewWord());
+    ASSERT_TRUE(model().addNewWord());
+    EXPECT_EQ(watcher->heard, 1);
+    ASSERT_TRUE(model().deleteRow(0));
+    ASSERT_TRUE(model().deleteRow(0));
+    ASSERT_EQ(loadFile(savedFileOfRows(3)), 3);
+    EXPECT_EQ(watcher->heard, 2);
+    ASSERT_EQ(loadFile(savedFileOfRows(4)), 4);
+    EXPECT_EQ(watcher->heard, 2);
+    while (model().count() > 0)
+        ASSERT_TRUE(model().deleteRow(0));
+    EXPECT_TRUE(model().insertObject({ u"z"_s, {}, {}, {}, {} }, 0));
+    EXPECT_EQ(watcher->heard, 3);
+}

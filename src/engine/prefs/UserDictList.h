@@ -18,6 +18,14 @@
 
 class CStyleTextHandler;
 
+// What the dictionary set hears of the user dictionary: the set installs its own; the default
+// hears nothing.
+class UserDictWatcher : public Service<UserDictWatcher> {
+public:
+    // The installed list's rows went from none to some (on the list's own thread).
+    virtual void firstRowsAdded() const {}
+};
+
 class UserDictList : public Service<UserDictList> {
 public:
     static std::shared_ptr<const UserDictList> sharedInstance() { return current(); }
@@ -37,4 +45,13 @@ public:
     virtual QString pathToDict() const { return {}; }
     // Whether the rows were changed since that file was written (on the model's own thread).
     virtual bool isDirty() const { return false; }
+
+protected:
+    // A list calls it when its rows went from none to some: the watcher hears it when this list
+    // is the installed one.
+    void announceFirstRows() const
+    {
+        if (current().get() == this)
+            UserDictWatcher::current()->firstRowsAdded();
+    }
 };
