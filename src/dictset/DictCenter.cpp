@@ -69,7 +69,8 @@ public:
     }
 
 private:
-    // A centre made after this one may put this watcher back once this centre is gone.
+    // Centres made and destroyed out of order (tests) may put this watcher back after its
+    // centre is gone.
     QPointer<DictCenter> mCenter;
 };
 
