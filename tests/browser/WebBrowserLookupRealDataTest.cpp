@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
-#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QWebEngineContextMenuRequest>
 
@@ -108,48 +107,39 @@ protected:
     }
     QString pageText(const QString& id)
     {
-        QString text;
+        return evaluate(u"document.getElementById('%1').textContent"_s.arg(id)).toString();
+    }
+    // The script's value in the page; nothing after 10 s without an answer.
+    QVariant evaluate(const QString& script)
+    {
+        QVariant result;
         bool answered = false;
-        mBrowser->browserPane().webEngineView()->page()->runJavaScript(
-            u"document.getElementById('%1').textContent"_s.arg(id), [&](const QVariant& value) {
-                text = value.toString();
-                answered = true;
-            });
-        return QTest::qWaitFor([&] { return answered; }, 10000) ? text : QString();
+        QWebEnginePage* page = mBrowser->browserPane().webEngineView()->page();
+        page->runJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            answered = true;
+        });
+        return QTest::qWaitFor([&] { return answered; }, 10000) ? result : QVariant();
     }
     // The centre of the element in the view.
     QPointF centreOf(const QString& id)
     {
-        QVariantList centre;
-        mBrowser->browserPane().webEngineView()->page()->runJavaScript(
-            u"(function(r){return [r.x+r.width/2, r.y+r.height/2]})"
-            "(document.getElementById('%1').getBoundingClientRect())"_s.arg(id),
-            [&](const QVariant& value) { centre = value.toList(); });
-        return QTest::qWaitFor([&] { return centre.size() == 2; }, 10000)
-            ? QPointF(centre[0].toDouble(), centre[1].toDouble())
-            : QPointF();
+        const QVariantList centre
+            = evaluate(u"(function(r){return [r.x+r.width/2, r.y+r.height/2]})"
+                       "(document.getElementById('%1').getBoundingClientRect())"_s.arg(id))
+                  .toList();
+        return centre.size() == 2 ? QPointF(centre[0].toDouble(), centre[1].toDouble()) : QPointF();
     }
-    // A double click with the left button on the element's centre, in the events the window
-    // system gives the engine's input widget. The engine counts the clicks from the presses'
-    // times, which QTest's double click (a lone double-click event) does not give.
+    // A double click with the left button on the element's centre, given to the window as the
+    // window system gives it. Qt makes of it a press, a release, a double-click event and a
+    // release for the engine's input widget, which hands the page a press of its own for the
+    // double-click event: a second press sent beside it would be a third click, selecting the
+    // paragraph.
     void doubleClick(const QString& id)
     {
         QWidget* input = mBrowser->browserPane().webEngineView()->focusProxy();
-        const QPointF at = centreOf(id);
-        // Well apart from any earlier click.
-        QTest::lastMouseTimestamp += 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-            QMouseEvent event(
-                type, at, input->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-            event.setTimestamp(++QTest::lastMouseTimestamp);
-            QApplication::sendEvent(input, &event);
-        };
-        send(QEvent::MouseButtonPress, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
-        send(QEvent::MouseButtonPress, Qt::LeftButton);
-        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
-        QTest::lastMouseTimestamp += 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        const QPoint at = input->mapTo(input->window(), centreOf(id).toPoint());
+        QTest::mouseDClick(input->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     }
     // The mouse moves over the page with no button held.
     void moveMouse(QPointF to = { 600, 500 })
@@ -203,10 +193,15 @@ TEST_F(WebBrowserLookupRealData, ASelectedWordIsLookedUpOnceIntoTheDrawer)
 
 TEST_F(WebBrowserLookupRealData, ADoubleClickedWordIsLookedUpWithoutAMouseMove)
 {
+    evaluate(u"addEventListener('dblclick', () => { doubleClicked = true })"_s);
     doubleClick(u"study"_s);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return mBrowser->browserPane().drawer()->isVisible(); }, 10000));
     EXPECT_EQ(mBrowser->browserPane().selectedString(), u"勉強"_s);
+    // The page saw a double click and no third click, and the word stays selected.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return evaluate(u"window.doubleClicked === true"_s).toBool(); }, 10000));
+    EXPECT_EQ(evaluate(u"String(getSelection())"_s).toString(), u"勉強"_s);
     const QString text = mBrowser->browserPane().drawerText()->toPlainText();
     EXPECT_TRUE(text.contains(u"勉強"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"study"_s)) << text.toStdString();
