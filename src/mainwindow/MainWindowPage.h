@@ -56,6 +56,9 @@ public:
     // What Save writes while the page shows, in the type; nothing for a type the page cannot
     // write or a page with nothing to save.
     virtual std::optional<QByteArray> dataOfType(const QString&) const { return std::nullopt; }
+    // Asked before the window writes dataOfType: false when the user would rather not have the
+    // page's text written in UTF-8 because the chosen encoding cannot hold it.
+    virtual bool agreeOnEncodingToWrite(const QString&) { return true; }
     // True when Save saved what the page shows in its own place (the user dictionary its
     // file); false leaves Save to the window.
     virtual bool saveInPlace() { return false; }

@@ -35,6 +35,11 @@ std::optional<QByteArray> TextEditorPage::dataOfType(const QString& type) const
     return mText.dataOfType(type);
 }
 
+bool TextEditorPage::agreeOnEncodingToWrite(const QString& type)
+{
+    return mText.agreeOnEncodingToWrite(type);
+}
+
 bool TextEditorPage::print(bool modal)
 {
     return mText.print(modal);

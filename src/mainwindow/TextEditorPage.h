@@ -25,6 +25,7 @@ public:
     // Save and Save As while the editor holds text.
     Saving saving() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
+    bool agreeOnEncodingToWrite(const QString& type) override;
     bool print(bool modal) override;
     ScrollTarget scrollTarget(const QWidget&, int) const override;
 

@@ -133,6 +133,11 @@ std::optional<QByteArray> WordSearchPage::dataOfType(const QString& type) const
     return mArticlePane.dataOfType(type);
 }
 
+bool WordSearchPage::agreeOnEncodingToWrite(const QString& type)
+{
+    return mArticlePane.agreeOnEncodingToWrite(type);
+}
+
 bool WordSearchPage::print(bool modal)
 {
     return mArticlePane.print(modal);

@@ -54,6 +54,7 @@ public:
     std::optional<QString> informationFile() const override;
     std::optional<QString> starDictShown() const override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;
+    bool agreeOnEncodingToWrite(const QString& type) override;
     bool print(bool modal) override;
     // The article, except for the arrows in the field and the outline, which move the
     // outline's selection.

@@ -324,6 +324,11 @@ void YomiraDocument::saveToFile(const QString& path, const QString& type, SaveOp
     // Only the text page's file is the window's: what another page saves is a copy, which
     // leaves the window's file, type and edited mark alone.
     const SaveOperation kept = page() == kTextPage ? operation : SaveOperation::SaveTo;
+    if (!currentPage().agreeOnEncodingToWrite(type)) {
+        if (completion)
+            completion(*this, false);
+        return;
+    }
     // The text page's HTML is its text: only a page that writes itself (the web page) is
     // saved by that page.
     const bool written = currentPage().save(

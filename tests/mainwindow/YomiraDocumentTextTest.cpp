@@ -162,6 +162,39 @@ TEST_F(YomiraDocumentTextTest, EachPageSavesWhatItShowsAndOnlyTheTextPageKeepsTh
     EXPECT_EQ(main.filePath(), notes);
 }
 
+// Text the chosen encoding cannot hold is written in UTF-8 only when the user agrees, on the
+// text page (the window's own file) and the word page (a copy) alike: Cancel writes nothing and
+// keeps the encoding the user chose.
+TEST_F(YomiraDocumentTextTest, TextTheEncodingCannotHoldIsWrittenInUtf8OnlyWhenTheUserAgrees)
+{
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    const QString text = u"猫 😺 ї"_s;
+    main.textEditorPage().textView()->setPlainText(text);
+    main.wordTextView()->setPlainText(text);
+    const TempDir folder;
+    for (const int page : { YomiraDocument::kTextPage, YomiraDocument::kWordPage }) {
+        SCOPED_TRACE(page);
+        main.setPage(page);
+        const std::string name = "page" + std::to_string(page) + ".txt";
+        const QString path = QString::fromStdString(folder.file(name).string());
+        main.setWriteEncoding(Encoding::ShiftJIS);
+        bridge->answers = { kAlertSecondButton }; // Cancel
+        main.saveToFile(path, DocumentTypes::kUtf8, Document::SaveOperation::SaveAs);
+        ASSERT_EQ(bridge->messages().size(), 1);
+        EXPECT_TRUE(bridge->messages()[0].contains(u"cannot hold: 😺 ї"_s))
+            << bridge->messages()[0].toStdString();
+        EXPECT_FALSE(fs::exists(folder.file(name)));
+        EXPECT_EQ(main.writeEncoding(), Encoding::ShiftJIS);
+
+        bridge->answers = { kAlertFirstButton }; // Save in UTF-8
+        main.saveToFile(path, DocumentTypes::kUtf8, Document::SaveOperation::SaveAs);
+        EXPECT_EQ(readFile(folder.file(name)), text.toStdString());
+        EXPECT_EQ(main.writeEncoding(), Encoding::UTF8);
+        bridge->alerts.clear();
+    }
+}
+
 // The window's edited mark is the text's: closing while another page shows asks about the
 // text by its name, and Save writes the text, not what that page shows.
 TEST_F(YomiraDocumentTextTest, ClosingAsksAboutTheTextWhateverPageShows)
