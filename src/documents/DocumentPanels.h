@@ -34,8 +34,9 @@ struct SaveChoice {
 std::unique_ptr<QFileDialog> makeOpenPanel(QWidget* parent);
 // A save panel in the folder of the path (or the name alone), with a list of the types and
 // the list of encodings that plain text is written in (Auto detect: UTF-8), showing the one
-// given (added to the list when it is not among its entries). The type given is chosen (else the first); choosing another type gives the name that
-// type's extension: "styled.rtf" becomes "styled.txt" for "UTF8 document".
+// given (added to the list when it is not among its entries). The type given is chosen (else
+// the first); choosing another type gives the name that type's extension: "styled.rtf" becomes
+// "styled.txt" for "UTF8 document".
 std::unique_ptr<QFileDialog> makeSavePanel(QWidget* parent, const QStringList& types,
     const QString& path, const QString& name, CFStringEncoding encoding,
     const QString& type = {});

@@ -85,7 +85,7 @@ bool DownloadInstaller::handleDictionary(const QUrl& url, const QString& path)
               || name.startsWith(QLatin1String("buddhdic"), Qt::CaseInsensitive))
         && hasHost(url, edictHosts());
     const bool starDictArchive = address.contains(QLatin1String("star"), Qt::CaseInsensitive)
-        && (isTarArchiveName(withoutSuffix(name, ".gz")) || isTarArchive(path));
+        && (isTarArchiveName(name) || isTarArchive(path));
     if (!fromEdictArchive && !starDictArchive)
         return false;
     // The file decides how it installs, as for the install command: an EDICT-family name can

@@ -111,8 +111,10 @@ QString chosenArchiveEntry(const QString& folder)
 
 bool isTarArchiveName(const QString& path)
 {
+    const QString unpacked
+        = path.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive) ? path.chopped(3) : path;
     for (const char* suffix : { ".tar", ".tar.bz2", ".tar.xz" }) {
-        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+        if (unpacked.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
             return true;
     }
     return false;
@@ -134,9 +136,7 @@ bool holdsTarArchive(const QString& path)
 
 bool isTarArchive(const QString& path)
 {
-    const QString unpacked
-        = path.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive) ? path.chopped(3) : path;
-    return isTarArchiveName(unpacked) || holdsTarArchive(path);
+    return isTarArchiveName(path) || holdsTarArchive(path);
 }
 
 bool copyFileOrFolder(const QString& source, const QString& target)

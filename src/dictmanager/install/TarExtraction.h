@@ -23,7 +23,7 @@ void dropSpecialEntries(const QString& folder);
 // entry; empty for an empty folder.
 QString chosenArchiveEntry(const QString& folder);
 
-// The ".tar", ".tar.bz2" or ".tar.xz" name of an archive, any case.
+// The ".tar", ".tar.bz2" or ".tar.xz" name of an archive, any case, a final ".gz" ignored.
 bool isTarArchiveName(const QString& path);
 
 // A regular file that the tool is to unpack, told by its first bytes whatever its name: a tar
@@ -32,7 +32,7 @@ bool isTarArchiveName(const QString& path);
 // dictionary is none.
 bool holdsTarArchive(const QString& path);
 
-// A tar archive by its name (isTarArchiveName, a final ".gz" ignored) or by its content
+// A tar archive by its name (isTarArchiveName) or by its content
 // (holdsTarArchive): "x.tar.gz", and "x.tar-1.gz" holding one.
 bool isTarArchive(const QString& path);
 
