@@ -392,7 +392,7 @@ int UserDictView::importFile(const QString& path)
         refused += u'\n'
             + tr("Lines longer than the user dictionary holds (%1 bytes) are not imported: ")
                   .arg(UserDictModel::kMaxLineBytes)
-            + result.tooLong.join(QStringLiteral(", "));
+            + namedLines(result.tooLong);
     }
     if (const qsizetype pastLimit = result.pastLimit.size(); pastLimit > 0) {
         refused += u'\n'

@@ -190,6 +190,15 @@ TEST_F(UserDictEditorImport, LinesTooLongAreNamed)
         u"One word is successfully imported\n"_s + refusal + u"長過ぎ"_s);
     EXPECT_EQ(view().importFile(pathOf(mFolder.file("only.utf8"))), 0);
     EXPECT_EQ(bridge().alerts.back().message, u"Nothing to import\n"_s + refusal + u"余りに"_s);
+
+    // Many are named up to a number a message box shows, and the rest counted.
+    std::string many;
+    for (int line = 0; line < 22; ++line)
+        many += "長" + std::to_string(line) + tooLong;
+    writeFile(mFolder.file("many.utf8"), many);
+    EXPECT_EQ(view().importFile(pathOf(mFolder.file("many.utf8"))), 0);
+    EXPECT_TRUE(bridge().alerts.back().message.endsWith(u"長18, 長19, and 2 more"_s))
+        << bridge().alerts.back().message.toStdString();
 }
 
 // The lines left out at the limit are counted, and named up to a number a message box shows.
