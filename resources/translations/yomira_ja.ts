@@ -1249,17 +1249,17 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
 <context>
     <name>SaveChangesQuestion</name>
     <message>
-        <location filename="../../src/gui/core/SaveChangesQuestion.cpp" line="10"/>
+        <location filename="../../src/util/process/SaveChangesQuestion.cpp" line="10"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../src/gui/core/SaveChangesQuestion.cpp" line="10"/>
+        <location filename="../../src/util/process/SaveChangesQuestion.cpp" line="10"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <location filename="../../src/gui/core/SaveChangesQuestion.cpp" line="10"/>
+        <location filename="../../src/util/process/SaveChangesQuestion.cpp" line="10"/>
         <source>Don&apos;t Save</source>
         <translation>保存しない</translation>
     </message>
@@ -1460,21 +1460,6 @@ UTF-8 で保存しますか?</translation>
         <location filename="../../src/study/UserDictModel.cpp" line="101"/>
         <source>User dictionary was modified. Do you want to save it?</source>
         <translation>ユーザー辞書が変更されています。保存しますか?</translation>
-    </message>
-    <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
-        <source>Don&apos;t Save</source>
-        <translation>保存しない</translation>
     </message>
     <message>
         <location filename="../../src/study/UserDictModel.cpp" line="274"/>

@@ -1249,17 +1249,17 @@ When  &lt;All active&gt; check box is unselected, active languages are defined b
 <context>
     <name>SaveChangesQuestion</name>
     <message>
-        <location filename="../../src/gui/core/SaveChangesQuestion.cpp" line="10"/>
+        <location filename="../../src/util/process/SaveChangesQuestion.cpp" line="10"/>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
-        <location filename="../../src/gui/core/SaveChangesQuestion.cpp" line="10"/>
+        <location filename="../../src/util/process/SaveChangesQuestion.cpp" line="10"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location filename="../../src/gui/core/SaveChangesQuestion.cpp" line="10"/>
+        <location filename="../../src/util/process/SaveChangesQuestion.cpp" line="10"/>
         <source>Don&apos;t Save</source>
         <translation>Не сохранять</translation>
     </message>
@@ -1468,21 +1468,6 @@ Do you want to save it in UTF-8?</source>
         <location filename="../../src/study/UserDictModel.cpp" line="101"/>
         <source>User dictionary was modified. Do you want to save it?</source>
         <translation>Пользовательский словарь изменён. Сохранить его?</translation>
-    </message>
-    <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
-        <source>Save</source>
-        <translation>Сохранить</translation>
-    </message>
-    <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
-    </message>
-    <message>
-        <location filename="../../src/study/UserDictModel.cpp" line="102"/>
-        <source>Don&apos;t Save</source>
-        <translation>Не сохранять</translation>
     </message>
     <message>
         <location filename="../../src/study/UserDictModel.cpp" line="274"/>

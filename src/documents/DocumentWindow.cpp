@@ -4,7 +4,7 @@
 #include <QMenuBar>
 
 #include "documents/Document.h"
-#include "gui/core/SaveChangesQuestion.h"
+#include "util/process/SaveChangesQuestion.h"
 #include "util/process/Defaults.h"
 
 namespace {

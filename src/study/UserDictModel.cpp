@@ -11,6 +11,7 @@
 #include "japanese/EncodingTable.h"
 #include "study/UserDictLogging.h"
 #include "util/files/DataFolder.h"
+#include "util/process/SaveChangesQuestion.h"
 #include "util/process/UiBridge.h"
 
 Q_LOGGING_CATEGORY(lcUserDict, "yomira.study.userdict")
@@ -123,14 +124,12 @@ bool UserDictModel::shouldClose()
     // An emptied list is a change as well: its file still holds the rows.
     if (!mDirty)
         return true;
-    constexpr int kCancelPosition = 1;
-    const int answer = ::runAlert(
-        { AlertStyle::Warning, tr("User dictionary was modified. Do you want to save it?"),
-            { tr("Save"), tr("Cancel"), tr("Don't Save") }, kCancelPosition });
-    if (answer == kAlertSecondButton)
+    const SaveChangesAnswer answer
+        = askToSaveChanges(tr("User dictionary was modified. Do you want to save it?"));
+    if (answer == SaveChangesAnswer::Cancel)
         return false;
     // Closing after a failed save would lose the rows.
-    if (answer == kAlertFirstButton && save() < 0) {
+    if (answer == SaveChangesAnswer::Save && save() < 0) {
         runAlert(tr("The user dictionary could not be saved to %1.").arg(mUserDictPath));
         return false;
     }

@@ -21,7 +21,7 @@
 
 #include "engine/index/EdictWordLists.h"
 #include "engine/prefs/WordListServices.h"
-#include "gui/core/SaveChangesQuestion.h"
+#include "util/process/SaveChangesQuestion.h"
 #include "study/WordListColumnWidths.h"
 #include "study/WordListFile.h"
 #include "study/gui/EditableHeaderView.h"

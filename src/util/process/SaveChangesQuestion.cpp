@@ -1,4 +1,4 @@
-#include "gui/core/SaveChangesQuestion.h"
+#include "util/process/SaveChangesQuestion.h"
 
 #include <QCoreApplication>
 
