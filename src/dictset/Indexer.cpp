@@ -161,7 +161,9 @@ void Indexer::endRun()
     returnFreedMemory();
     emit runEnded();
 
-    if (mWaiting.empty() && !mRunWaiting && !mKanjiWaiting)
+    // A listener (a folder change that waited) may have started the next run: what waits stays
+    // queued for that run's end, or this run's call would be replaced under it.
+    if (mBusy || (mWaiting.empty() && !mRunWaiting && !mKanjiWaiting))
         return;
     std::vector<std::shared_ptr<CZDict>> waiting = std::move(mWaiting);
     mWaiting.clear();

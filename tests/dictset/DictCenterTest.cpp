@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -291,6 +292,28 @@ TEST_F(CenterTest, IndexerTakesUnindexedDictionariesFromTheEndAndNamesThemInTheS
     EXPECT_TRUE(bridge->statusLines().contains(QStringLiteral("Indexed and added: d7, d5, d2")))
         << bridge->statusLines().join('|').toStdString();
     EXPECT_EQ(bridge->count(WindowMessage::FinishProgress), 2) << "the waiting run found nothing";
+}
+
+// A run that a listener of the run's end starts (as a folder change that waited does) is the
+// one that runs: the dictionaries that waited go into the list after it, and nothing is lost.
+TEST_F(CenterTest, ARunStartedAtTheEndOfARunKeepsTheDictionariesThatWaited)
+{
+    std::vector<std::string> order;
+    IndexedLater::held = true;
+    center().indexer().initDict(std::make_unique<IndexedLater>("first", order));
+    center().indexer().initDict(std::make_unique<IndexedLater>("waited", order));
+    bool started = false;
+    const QMetaObject::Connection startsARun
+        = QObject::connect(&center().indexer(), &Indexer::runEnded, [&] {
+              if (!std::exchange(started, true))
+                  center().indexer().initDict(std::make_unique<IndexedLater>("found", order));
+          });
+    IndexedLater::held = false;
+    ASSERT_TRUE(waitUntil([&] { return listed().size() == 3 && center().canIndex(); }));
+    settle();
+    QObject::disconnect(startsARun);
+    EXPECT_EQ(order, (std::vector<std::string> { "first", "found", "waited" }));
+    EXPECT_EQ(listed(), (std::vector<std::string> { "first", "found", "waited" }));
 }
 
 TEST_F(CenterTest, ADictionaryWhoseIndexFailsIsDroppedAndNotNamed)
