@@ -1,19 +1,20 @@
 #pragma once
 
-// What a search of a text longer than a word looks up. Such a text is read from its start, as
-// the word-by-word translation reads it: the longest run of its leading words that a dictionary
-// matches whole, else its first word; never a word from its middle because that one happens to
-// be the longest. Both the window and the command line ask this before they show anything, so
-// one text gives one answer. The words are the text's segments (dictset/TextSegments.h); a
-// text of one word is searched as it is.
+// What a search of a text looks up. A text that holds a delimiter (a sentence mark, a blank)
+// or runs past its first word is read from its start, as the word-by-word translation reads
+// it: the longest leading part that a dictionary holds whole, else its first word; never a
+// word from its middle because that one happens to be the longest. A text without either is
+// searched as it is. Both the window and the command line ask this before they show
+// anything, so one text gives one answer. The words are the text's segments
+// (dictset/TextSegments.h).
 //
 //   const QString searched = searchedTextOf(text, [&](const QString& candidate) {
 //       return owner.FindHeadwords(SearchRequest::fromUser(candidate), nullptr);
 //   });
-//   // 昨日は友達と一緒に新しいレストランで… -> 昨日は (edict: 昨日), not レストラン or 行き
+//   // 猫が好きです。 -> 猫 (edict), not 好きでも嫌いでも from its middle
 
 #include <functional>
-#include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -22,17 +23,22 @@ struct RequestResults;
 // A search tries at most this many leading words of a text at once (as many as a dictionary
 // takes from one query).
 inline constexpr int kMostSearchedWords = 10;
+// Within a first word that holds no blank (Japanese), its leading parts are tried from at
+// most this many characters: longer headwords are rare (EDICT: one in 650).
+inline constexpr int kLongestSearchedPart = 16;
 
-// The text a search tries after searched found results: none when these stand (a dictionary
-// matched all of searched, or it is one word), else its leading words less the last one, and
-// at most kMostSearchedWords of them.
-std::optional<QString> shorterSearchedText(const QString& searched, const RequestResults& results);
+// The texts a search of text looks up in turn: the first of them that a dictionary holds
+// whole is the one searched, else the last. Any text is trimmed of delimiters. A text read
+// from its start gives itself, its runs of leading words (at most kMostSearchedWords) down to
+// its first word, that word's leading parts down to one character when it is Japanese, none
+// of them ending in a particle after a kanji (猫が is 猫 and its particle), and last its first
+// word; any other text gives itself alone.
+std::vector<QString> searchedTexts(const QString& text);
 
-// Whether the text holds more than one word: only then may a search of it need another.
-bool isLongerThanAWord(const QString& text);
+// Whether a dictionary matched all of the query of these results.
+bool isHeldWhole(const RequestResults& results);
 
-// The text to search for text, for a caller that searches at once: text itself when it is one
-// word, else the runs shorterSearchedText asks for, each looked up with findHeadwords (the
-// headword search the window runs), until one stands.
+// The text to search for text, for a caller that searches at once: the searchedTexts, each
+// looked up with findHeadwords (the headword search the window runs), until one stands.
 QString searchedTextOf(
     const QString& text, const std::function<RequestResults(const QString&)>& findHeadwords);

@@ -325,7 +325,8 @@ uint64_t WordSearch::startHeadwordSearch(
     qCInfo(lcWordSearch) << "searching for string:" << trimmed;
 
     // The modifiers count as they are now, not when the dictionaries get to the request.
-    SearchRequest request = SearchRequest::fromUser(trimmed);
+    std::vector<QString> texts = searchedTexts(text);
+    SearchRequest request = SearchRequest::fromUser(texts.front());
     request.chosenDictionaries = std::move(dicts);
     emit infoChanged(QString());
     emit searchStarted(trimmed);
@@ -340,6 +341,7 @@ uint64_t WordSearch::startHeadwordSearch(
         .text = text,
         .trimmed = trimmed,
         .searched = request,
+        .searchedTexts = std::move(texts),
         .started = started,
         .activatesFound = activatesFound };
     return mPending->request;
@@ -408,7 +410,7 @@ void WordSearch::resultsProgressed(uint64_t request, const SearchService::Result
     // A search in one dictionary shows its rows once they are all in, and so does one of a
     // text whose rows may give way to those of its first words.
     if (!mPending || mPending->request != request || mPending->onlyDict || results->rowCount() == 0
-        || isLongerThanAWord(mPending->searched.query))
+        || mPending->mayGiveWay())
         return;
     // The rows come in list order: the first row is the first dictionary with results, and
     // its article shows as soon as its rows are in.
@@ -423,9 +425,8 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         showSearchInDict(request, results);
         return;
     }
-    if (const std::optional<QString> shorter
-        = shorterSearchedText(mPending->searched.query, *results)) {
-        mPending->searched.query = *shorter;
+    if (mPending->mayGiveWay() && !isHeldWhole(*results)) {
+        mPending->searched.query = mPending->searchedTexts[++mPending->searchedIndex];
         mPending->request = mService.submit(mPending->searched);
         return;
     }
@@ -502,6 +503,7 @@ uint64_t WordSearch::searchInDict(const QString& shortName, const QString& text)
         .text = text,
         .trimmed = text,
         .searched = request,
+        .searchedTexts = { text },
         .started = elapsedSeconds(),
         .activatesFound = false,
         .onlyDict = dict };

@@ -130,6 +130,14 @@ protected:
 
     static CDictOwner& owner() { return *sSet->owner; }
 
+    // The window's study list lends the JLPT vocabulary to the set, last: the set holds it
+    // until the guard goes.
+    [[nodiscard]] static auto lendJlpt()
+    {
+        owner().AddDict(std::make_unique<JLPT>());
+        return qScopeGuard([] { owner().RemoveAt(owner().Count() - 1); });
+    }
+
     static std::vector<int32_t> kanjiSearch(const char* code)
     {
         std::vector<int32_t> kanji(7000);
@@ -537,9 +545,7 @@ std::vector<std::string> listedNames(CDictOwner& owner, const QString& text)
 // entries.
 TEST_F(DictSetRealData, TheCommandLineSearchPrintsTheWindowsAnswer)
 {
-    // The window's study list lends the JLPT vocabulary to the set, last.
-    owner().AddDict(std::make_unique<JLPT>());
-    const auto lent = qScopeGuard([] { owner().RemoveAt(owner().Count() - 1); });
+    const auto lent = lendJlpt();
     ASSERT_TRUE(owner().GetDict(owner().Count() - 1)->IsIndexed());
     const QString folder = QString::fromStdString(sSet->data->path().string());
     const struct {
@@ -602,28 +608,47 @@ TEST_F(DictSetRealData, PartlyMatchedKanaQueriesShowWholeCharactersInEveryDictio
 }
 
 // A pasted sentence, or an address, is read from its start in the window and on the command
-// line alike: its first word, not the longest one from its middle (行き of 行きましたが,
-// newcomer of the path).
+// line alike: the longest leading part that a dictionary holds whole, not the longest word
+// from its middle (好きでも嫌いでも of 猫が好きです, レストラン, 行き of 行きましたが, newcomer
+// of the path). A text without a delimiter that is one word keeps the dictionaries' own rule.
 TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
 {
-    const auto searched = [](const QString& text) {
-        return searchedTextOf(text,
-            [](const QString& candidate) { return owner().FindHeadwords(candidate, nullptr); });
+    const struct {
+        const char* text;
+        const char* searched;
+        // A line of the entries shown.
+        const char* shown;
+    } cases[] = {
+        { "猫が好きです。", "猫", "\n猫 [ねこ]" },
+        { "昨日はレストランに行きました。", "昨日", "\n昨日 [きのう" },
+        { "昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行きましたが、とても混んで"
+          "いました。",
+            "昨日", "\n昨日 [きのう" },
+        { "日本語を勉強する。", "日本語", "\n日本語 [にほんご" },
+        { "お茶を飲みます。", "お茶", "\nお茶 [おちゃ" },
+        { "はい、そうです。", "はい", "\nはい" },
+        { "特に好きです。", "特に", "\n特に [とくに" },
+        { "ice cream", "ice cream", "ice cream" },
+        { "look up", "look up", "look up" },
+        { "file:///home/newcomer/Documents/notes.txt", "file", "file" },
+        // One word without a delimiter: the key index's longest match, inflected forms too.
+        { "食べました", "食べました", "\n食べ" },
+        { "猫", "猫", "\n猫 [ねこ]" },
     };
-    const QString sentence = QStringLiteral("昨日は友達と一緒に新しいレストランで美味しい日本料理を"
-                                            "食べに行きましたが、とても混んでいました。");
-    EXPECT_EQ(searched(sentence), QStringLiteral("昨日は"));
-    EXPECT_EQ(searched(QStringLiteral("file:///home/newcomer/Documents/notes.txt")),
-        QStringLiteral("file"));
-    EXPECT_EQ(searched(QStringLiteral("ice cream")), QStringLiteral("ice cream"))
-        << "a phrase found whole stays whole";
-
+    const auto lent = lendJlpt();
     const QString folder = QString::fromStdString(sSet->data->path().string());
-    const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, sentence });
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(headings(run.out), windowsHeadings(owner(), QStringLiteral("昨日は")));
-    EXPECT_NE(run.out.find("\n昨日 [きのう"), std::string::npos) << run.out.substr(0, 500);
-    EXPECT_EQ(run.out.find("\n行き [いき"), std::string::npos) << run.out.substr(0, 500);
+    for (const auto& [text, searched, shown] : cases) {
+        SCOPED_TRACE(text);
+        const QString query = QString::fromUtf8(text);
+        EXPECT_EQ(
+            searchedTextOf(query,
+                [](const QString& candidate) { return owner().FindHeadwords(candidate, nullptr); }),
+            QString::fromUtf8(searched));
+        const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, query });
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(headings(run.out), windowsHeadings(owner(), QString::fromUtf8(searched)));
+        EXPECT_NE(run.out.find(shown), std::string::npos) << run.out.substr(0, 500);
+    }
 
     // A verb with its class digit is two words, but the whole asks for the conjugation table,
     // as the window's search action does before any search.

@@ -18,6 +18,7 @@
 
 #include "DictCenterSupport.h"
 #include "FakeDict.h"
+#include "dictset/SearchedText.h"
 #include "documents/MyTextView.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "japanese/EncodingConversion.h"
@@ -283,10 +284,10 @@ private:
 
 } // namespace
 
-// A pasted sentence is read from its start: while no dictionary matches all of its leading
-// words they are searched again less the last one, so the outline and the article answer its
-// first word (or the longest run found whole), never a word from its middle. The header and
-// the recents keep the text as typed; the caller's request number is the one that ends.
+// A pasted sentence is read from its start: while no dictionary holds its leading part whole
+// a shorter one is searched (dictset/SearchedText.h), so the outline and the article answer
+// its first word (or the longest part held whole), never a word from its middle. The header
+// and the recents keep the text as typed; the caller's request number is the one that ends.
 TEST_F(WordSearchTest, ATextLongerThanAWordIsSearchedFromItsStart)
 {
     const QString sentence
@@ -295,25 +296,30 @@ TEST_F(WordSearchTest, ATextLongerThanAWordIsSearchedFromItsStart)
         FakeDict::Description { "/nowhere/edict", "edict" }, u"ice cream"_s);
     PhraseDict& dict = *phraseDict;
     center().owner().AddDict(std::move(phraseDict));
+    center().owner().AddDict(
+        std::make_unique<PhraseDict>(FakeDict::Description { "/nowhere/cats", "cats" }, u"猫"_s));
 
-    EXPECT_EQ(found(search.searchHeadword(sentence)), 1);
-    EXPECT_EQ(search.foundString(), u"昨日は"_s);
+    EXPECT_EQ(found(search.searchHeadword(sentence)), 2);
+    EXPECT_EQ(search.foundString(), u"昨日は"_s) << "held whole nowhere: the first word";
     EXPECT_EQ(search.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
         u"Results for <"_s + sentence + u">"_s);
     EXPECT_EQ(search.recents().value(0), sentence.chopped(1)) << "trimmed of its full stop";
-    const QStringList asked = dict.asked();
-    ASSERT_EQ(asked.size(), 6) << "six words down to one";
-    EXPECT_EQ(asked.front(), sentence.chopped(1));
-    EXPECT_EQ(
-        asked[1], u"昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行きましたが"_s);
-    EXPECT_EQ(asked.back(), u"昨日は"_s);
+    const std::vector<QString> tried = searchedTexts(sentence);
+    EXPECT_EQ(dict.asked(), QStringList(tried.begin(), tried.end()));
+    EXPECT_EQ(tried.size(), 9u) << "six words down to one, its two parts, the first word";
     EXPECT_TRUE(article().contains(u"entry"_s)) << article().toStdString();
 
-    EXPECT_EQ(found(search.searchHeadword(u"ice cream van"_s)), 1);
+    // One segment, ended by its full stop: its longest leading part held whole, not a word
+    // from its middle.
+    EXPECT_EQ(found(search.searchHeadword(u"猫が好きです。"_s)), 2);
+    EXPECT_EQ(search.foundString(), u"猫"_s);
+    EXPECT_EQ(dict.asked().size(), 9 + 5) << "猫が好きです down to 猫, 猫が left out";
+
+    EXPECT_EQ(found(search.searchHeadword(u"ice cream van"_s)), 2);
     EXPECT_EQ(search.foundString(), u"ice cream"_s);
-    EXPECT_EQ(found(search.searchHeadword(u"ice cream"_s)), 1);
+    EXPECT_EQ(found(search.searchHeadword(u"ice cream"_s)), 2);
     EXPECT_EQ(search.foundString(), u"ice cream"_s);
-    EXPECT_EQ(dict.asked().size(), 9) << "ice cream van, ice cream, then ice cream once";
+    EXPECT_EQ(dict.asked().size(), 9 + 5 + 3) << "ice cream van, ice cream, then ice cream once";
 }
 
 TEST_F(WordSearchTest, NothingFoundSaysSo)
