@@ -66,6 +66,11 @@
         <translation>書き出す</translation>
     </message>
     <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="166"/>
+        <source>No dictionary is checked.</source>
+        <translation>チェックされた辞書がありません。</translation>
+    </message>
+    <message>
         <location filename="../../src/dictmanager/gui/Compressor.cpp" line="169"/>
         <source>The dictionaries could not be exported to %1.</source>
         <translation>辞書を %1 に書き出せませんでした。</translation>
@@ -2530,7 +2535,7 @@ UTF-8 で保存しますか?</translation>
         <translation>テキストファイルを変換</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
+        <location filename="../../src/util/process/ReplaceFileQuestion.cpp" line="12"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>“%1”はすでに存在します。置き換えますか?</translation>
     </message>

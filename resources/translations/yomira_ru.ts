@@ -66,6 +66,11 @@
         <translation>Экспортировать</translation>
     </message>
     <message>
+        <location filename="../../src/dictmanager/gui/Compressor.cpp" line="166"/>
+        <source>No dictionary is checked.</source>
+        <translation>Не отмечен ни один словарь.</translation>
+    </message>
+    <message>
         <location filename="../../src/dictmanager/gui/Compressor.cpp" line="169"/>
         <source>The dictionaries could not be exported to %1.</source>
         <translation>Не удалось экспортировать словари в %1.</translation>
@@ -2540,7 +2545,7 @@ Do you want to save it in UTF-8?</source>
         <translation>Перекодировать текстовый файл</translation>
     </message>
     <message>
-        <location filename="../../src/app/TranscodeCommand.cpp" line="37"/>
+        <location filename="../../src/util/process/ReplaceFileQuestion.cpp" line="12"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>«%1» уже существует. Заменить его?</translation>
     </message>

@@ -14,6 +14,7 @@
 #include "engine/dict/TextFileConversion.h"
 #include "japanese/gui/EncodingMenus.h"
 #include "util/process/Defaults.h"
+#include "util/process/ReplaceFileQuestion.h"
 #include "util/process/UiBridge.h"
 #include "util/text/YomiraText.h"
 
@@ -29,17 +30,6 @@ bool sameFile(const QString& first, const QString& second)
     if (a.exists() && b.exists())
         return a.canonicalFilePath() == b.canonicalFilePath();
     return QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
-}
-
-bool askToReplace(const QString& outputPath)
-{
-    const QString message = yomiraText(
-        QT_TRANSLATE_NOOP("Yomira", "\"%1\" already exists. Do you want to replace it?"))
-                                .arg(QFileInfo(outputPath).fileName());
-    return runAlert({ AlertStyle::Warning, message,
-               { yomiraText(QT_TRANSLATE_NOOP("Yomira", "Replace")),
-                   yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")) } })
-        == kAlertFirstButton;
 }
 
 } // namespace
@@ -119,7 +109,7 @@ void runTranscodeCommand(QWidget* parent)
         encodings.outFileName(), encodings.outputEncoding() };
     defaultsSetIntegerForKey(static_cast<int32_t>(request.inputEncoding), kInputEncodingKey);
     defaultsSetIntegerForKey(static_cast<int32_t>(request.outputEncoding), kOutputEncodingKey);
-    transcodeFile(request, askToReplace, QCoreApplication::instance(),
+    transcodeFile(request, userAgreesToReplaceFile, QCoreApplication::instance(),
         [](TranscodeOutcome, const QString& message) {
             if (!message.isEmpty())
                 runAlert({ AlertStyle::Warning, message,

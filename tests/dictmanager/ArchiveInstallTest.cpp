@@ -111,7 +111,8 @@ TEST_F(ArchiveInstall, AStarDictArchiveInstallsAsOneFolderWhetherPackedInOneOrLo
         ASSERT_TRUE(fs::exists(installed / ifoName)) << c.archive;
         ASSERT_EQ(center().countDicts(), 1) << c.archive;
         EXPECT_EQ(center().getDict(0)->GetEntryCount(), ifoWordCount(installed / ifoName));
-        EXPECT_EQ(folderEntryNames(dicts() / "stardict"), std::vector<std::string> { installed.filename() })
+        EXPECT_EQ(folderEntryNames(dicts() / "stardict"),
+            std::vector<std::string> { installed.filename() })
             << "no unpacking folder left";
         fs::remove_all(installed);
         center().deleteDictAtIndex(0);
@@ -172,7 +173,11 @@ TEST_F(ArchiveInstall, AnXdxfArchiveInstallsItsMemberUnderItsFolderName)
         const char* route;
         std::function<bool()> install;
     } routes[] = {
-        { "download", [&] { return DownloadInstaller(center()).handleXDXF(qpath(archive)); } },
+        { "download",
+            [&] {
+                return DownloadInstaller(center()).handleXDXF(
+                    qpath(archive), QStringLiteral("comn_dict_eng-rus.tar.bz2"));
+            } },
         { "archive", [&] { return installDictionaryArchive(center(), qpath(archive)); } },
     };
     for (const auto& route : routes) {
@@ -182,6 +187,9 @@ TEST_F(ArchiveInstall, AnXdxfArchiveInstallsItsMemberUnderItsFolderName)
         EXPECT_EQ(listed(), std::vector<std::string> { "eng-rus.xdxf" }) << route.route;
         // The unpacked archive does not outlive the install.
         EXPECT_EQ(unpackingFolders(qpath(archive)), unpackedBefore) << route.route;
+        EXPECT_EQ(folderEntryNames(mDownloads.path()),
+            std::vector<std::string> { "comn_dict_eng-rus.tar.bz2" })
+            << route.route << ": nothing unpacked beside the download";
     }
 }
 
@@ -214,8 +222,34 @@ TEST_F(ArchiveInstall, MalformedArchivesInstallNothingOutsideTheirFolder)
     const fs::path junk = mDownloads.file("junk.tar.bz2");
     writeFile(junk, "BZh9 not really");
     EXPECT_FALSE(installDictionaryArchive(center(), qpath(junk)));
-    EXPECT_FALSE(DownloadInstaller(center()).handleXDXF(qpath(junk)));
     EXPECT_FALSE(installDictionaryArchive(center(), qpath(mDownloads.file("none.zip"))));
+    EXPECT_EQ(listed(), std::vector<std::string> { "words.txt" });
+
+    // A download from the XDXF repository that installs nothing says why.
+    RawTar noXdxf;
+    noXdxf.add("eng-rus/ABOUT", "about\n");
+    writeFile(mDownloads.file("about.tar.bz2"),
+        BZIP::compressBzip2(QByteArray::fromStdString(noXdxf.bytes()))->toStdString());
+    writeFile(mDownloads.file("words.xdxf-1.gz"), "as earlier versions named a second download");
+    const struct {
+        const char* stored;
+        const char* why;
+    } unusable[] = {
+        { "junk.tar.bz2", "The archive could not be unpacked." },
+        { "about.tar.bz2", "The archive holds no XDXF dictionary." },
+        { "words.xdxf-1.gz", "It is neither an XDXF file nor an XDXF archive." },
+    };
+    for (const auto& c : unusable) {
+        bridge->alerts.clear();
+        const QString name = QString::fromLatin1(c.stored);
+        const QString stored = qpath(mDownloads.file(c.stored));
+        EXPECT_FALSE(DownloadInstaller(center()).handleDictionary(
+            QUrl(QStringLiteral("http://downloads.sourceforge.net/xdxf/%1").arg(name)), stored));
+        EXPECT_EQ(bridge->messages(),
+            QStringList { QStringLiteral("Fail to install '%1' dictionary. %2")
+                              .arg(name, QString::fromLatin1(c.why)) })
+            << c.stored;
+    }
     EXPECT_EQ(listed(), std::vector<std::string> { "words.txt" });
 }
 
@@ -228,7 +262,8 @@ TEST_F(ArchiveInstall, PackedDownloadsUnpackApartAndInstall)
     writeFile(mWork.file("words.xdxf"), smallXdxf());
     for (const char* name : { "edict", "words.xdxf" }) {
         ASSERT_TRUE(gzipFile(mWork.file(name)));
-        fs::copy_file(mWork.file(std::string(name) + ".gz"), mDownloads.file(std::string(name) + ".gz"));
+        fs::copy_file(
+            mWork.file(std::string(name) + ".gz"), mDownloads.file(std::string(name) + ".gz"));
     }
     writeFile(mDownloads.file("edict"), "the user's own file\n");
     DownloadInstaller downloads(center());
@@ -370,17 +405,21 @@ TEST_F(ArchiveInstall, ATarToldByItsContentInstallsAsTheFirstDownloadDid)
     }
 }
 
-// Downloaded twice through the download list, the same archive is stored under a name that keeps
-// what it is and installs again as the first did: kept packed as a browser keeps it, or unpacked
-// from a gzip-typed answer.
+// Downloaded twice through the download list, the same dictionary is stored under a name that
+// keeps what it is and installs again in the first one's place, after the replace question:
+// kept packed as a browser keeps it, or unpacked from a gzip-typed answer.
 TEST_F(ArchiveInstall, ASecondDownloadOfTheSameArchiveInstallsAsTheFirst)
 {
     const std::string name = "stardict-NAME-2.4.2";
     writeStarDict(mWork.file(name), "NAME", { { "cat", "koshka" } });
     ASSERT_TRUE(makeTar(mWork.file(name + ".tar.gz"), mWork.path(), { name }));
     ASSERT_TRUE(makeTar(mWork.file(name + ".tar.bz2"), mWork.path(), { name }));
+    writeFile(mWork.file("words.xdxf"), smallXdxf());
+    ASSERT_TRUE(gzipFile(mWork.file("words.xdxf")));
     defaultsSetBoolForKey(1, QStringLiteral("dict:autoInstall"));
     LoopbackHttpServer server;
+    defaultsSetObjectForKey(
+        QStringList { server.url("/").host() }, QStringLiteral("downloads:xdxfHosts"));
     DownloadCenter downloads;
     downloads.setDownloadsFolder(qpath(mDownloads.path()));
     downloads.setDictionaryHandler([this](const QUrl& url, const QString& path) {
@@ -389,37 +428,59 @@ TEST_F(ArchiveInstall, ASecondDownloadOfTheSameArchiveInstallsAsTheFirst)
     std::vector<bool> answers;
     QObject::connect(&downloads, &DownloadCenter::dictionaryHandled,
         [&](const DownloadHistoryItem&, bool installed) { answers.push_back(installed); });
+    const std::vector<std::string> starDict { "NAME.dict" };
+    const std::vector<std::string> xdxf { "NAME.dict", "words.xdxf" };
     const struct {
-        const char* served;
+        std::string served;
         QByteArray type;
         const char* stored[2];
+        std::vector<std::string> listing;
+        fs::path installed;
     } cases[] = {
-        { ".tar.gz", "application/octet-stream",
-            { "stardict-NAME-2.4.2.tar.gz", "stardict-NAME-2.4.2-1.tar.gz" } },
-        { ".tar.bz2", "application/x-bzip2",
-            { "stardict-NAME-2.4.2.tar.bz2", "stardict-NAME-2.4.2-1.tar.bz2" } },
-        { ".tar.gz", "application/x-gzip",
-            { "stardict-NAME-2.4.2.tar", "stardict-NAME-2.4.2-1.tar" } },
+        { "/stardict/" + name + ".tar.gz", "application/octet-stream",
+            { "stardict-NAME-2.4.2.tar.gz", "stardict-NAME-2.4.2-1.tar.gz" }, starDict,
+            dicts() / "stardict" / name / "NAME.ifo" },
+        { "/stardict/" + name + ".tar.bz2", "application/x-bzip2",
+            { "stardict-NAME-2.4.2.tar.bz2", "stardict-NAME-2.4.2-1.tar.bz2" }, starDict,
+            dicts() / "stardict" / name / "NAME.ifo" },
+        { "/stardict/" + name + ".tar.gz", "application/x-gzip",
+            { "stardict-NAME-2.4.2.tar", "stardict-NAME-2.4.2-1.tar" }, starDict,
+            dicts() / "stardict" / name / "NAME.ifo" },
+        { "/xdxf/words.xdxf.gz", "application/octet-stream", { "words.xdxf.gz", "words-1.xdxf.gz" },
+            xdxf, dicts() / "words.xdxf" },
+        { "/xdxf/words.xdxf.gz", "application/x-gzip", { "words.xdxf", "words-1.xdxf" }, xdxf,
+            dicts() / "words.xdxf" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.type.toStdString());
-        const QString path = QString::fromStdString("/stardict/" + name + c.served);
+        SCOPED_TRACE(c.served + " as " + c.type.toStdString());
+        const QString path = QString::fromStdString(c.served);
         server.addResponse(path,
             { 200, { { "Content-Type", c.type } },
-                QByteArray::fromStdString(readFile(mWork.file(name + c.served))) });
+                QByteArray::fromStdString(
+                    readFile(mWork.file(fs::path(c.served).filename().string()))) });
         for (const char* stored : c.stored) {
             answers.clear();
+            bridge->alerts.clear();
+            const bool second = stored == c.stored[1];
             const DownloadHistoryItem item = downloads.downloadURL(server.url(path));
             ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }, std::chrono::seconds(60)));
             EXPECT_EQ(answers, std::vector<bool> { true }) << stored;
             EXPECT_EQ(item.downloadedFilePath(), qpath(mDownloads.file(stored)));
-            EXPECT_TRUE(fs::exists(dicts() / "stardict" / name / "NAME.ifo")) << stored;
-            EXPECT_EQ(listed(), std::vector<std::string> { "NAME.dict" }) << stored;
-            EXPECT_EQ(folderEntryNames(dicts()), std::vector<std::string> { "stardict" }) << stored;
+            EXPECT_TRUE(fs::exists(c.installed)) << stored;
+            EXPECT_EQ(listed(), c.listing) << stored;
+            if (second) {
+                EXPECT_EQ(bridge->messages().filter(QStringLiteral("already installed")).size(), 1)
+                    << bridge->messages().join(u'|').toStdString();
+            }
         }
         for (const char* stored : c.stored)
             fs::remove(mDownloads.file(stored));
     }
+    EXPECT_EQ(readFile(dicts() / "words.xdxf"), smallXdxf());
+    // One of each, with the XDXF dictionary's index files.
+    EXPECT_EQ(folderEntryNames(dicts()),
+        (std::vector<std::string> {
+            "stardict", "words.xdxf", "words.xdxf.idxn", "words.xdxf.idxn-grams" }));
 }
 
 TEST_F(ArchiveInstall, DownloadsAreRecognisedByPageNameAndHost)

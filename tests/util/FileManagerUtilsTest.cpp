@@ -97,7 +97,14 @@ TEST(FileManagerUtils, UniqueNamesKeepCompoundSuffixesWhole)
         { "x.TAR.XZ", "x-1.TAR.XZ" },
         { "freedict-jpn-eng.dict.dz", "freedict-jpn-eng-1.dict.dz" },
         { "words.idx.gz", "words-1.idx.gz" },
+        { "NAME.xdxf.gz", "NAME-1.xdxf.gz" },
+        { "eng-rus.xdxf.tar.bz2", "eng-rus.xdxf-1.tar.bz2" },
+        { "x.dsl.gz", "x-1.dsl.gz" },
+        { "x.dsl.dz", "x-1.dsl.dz" },
+        { "x.dic.dz", "x-1.dic.dz" },
+        { "words.utf8.zip", "words-1.utf8.zip" },
         { "edict.gz", "edict-1.gz" },
+        { "stardict-NAME-2.4.2.gz", "stardict-NAME-2.4.2-1.gz" }, // a version number is no suffix
         { "x.tar", "x-1.tar" },
         { "mytar.gz", "mytar-1.gz" }, // "tar" is no suffix of its own there
         { ".tar.gz", ".tar-1.gz" }, // nothing before the suffix to number

@@ -18,6 +18,7 @@
 #include "engine/dict/ZDict.h"
 #include "gui/core/FileManagerReveal.h"
 #include "util/files/DataFolder.h"
+#include "util/process/ReplaceFileQuestion.h"
 #include "util/process/UiBridge.h"
 #include "util/text/FinderCompare.h"
 
@@ -63,8 +64,8 @@ Compressor::Compressor(DictCenter& dictionaries, QWidget* parent)
     connect(mFilter, &QComboBox::activated, this, &Compressor::loadDicts);
 
     auto* buttons = new QHBoxLayout;
-    for (QWidget* widget : std::initializer_list<QWidget*> {
-             selectAllButton, selectNoneButton, mFilter, mSizeField })
+    for (QWidget* widget :
+        std::initializer_list<QWidget*> { selectAllButton, selectNoneButton, mFilter, mSizeField })
         buttons->addWidget(widget);
     buttons->addStretch();
     buttons->addWidget(exportButton);
@@ -162,7 +163,18 @@ void Compressor::doZip()
         const QString path = check->data(kPathRole).toString();
         chosen << exportChoice(QFileInfo(path).fileName(), mDictionaries.dictAtPath(path));
     }
+    if (chosen.isEmpty()) {
+        runAlert({ AlertStyle::Warning, tr("No dictionary is checked."), { tr("OK") } });
+        return;
+    }
     const QString archive = archivePath();
+    // The earlier archive may be the user's only copy of what it holds (a user dictionary since
+    // changed): it goes only when the user says so.
+    const QFileInfo earlier(archive);
+    const bool anyItems = std::any_of(chosen.cbegin(), chosen.cend(),
+        [](const ExportChoice& choice) { return !choice.items.isEmpty(); });
+    if (anyItems && (earlier.exists() || earlier.isSymLink()) && !userAgreesToReplaceFile(archive))
+        return;
     const ExportOutcome outcome = writeExportArchive(archive, chosen);
     if (!outcome.error.isEmpty()) {
         runAlert({ AlertStyle::Warning,
@@ -175,12 +187,13 @@ void Compressor::doZip()
     for (const QString& name : outcome.asLastSaved)
         notes << tr("%1 is exported as last saved: its unsaved changes are not in the archive.")
                      .arg(name);
-    if (!notes.isEmpty()) {
-        const QString headline = outcome.written ? tr("The dictionaries were exported to %1.")
-                                                 : tr("No dictionary was exported to %1.");
-        runAlert({ AlertStyle::Warning,
-            headline.arg(archive) + QStringLiteral("\n\n") + notes.join(u'\n'), { tr("OK") } });
-    }
+    const QString headline = outcome.written ? tr("The dictionaries were exported to %1.")
+                                             : tr("No dictionary was exported to %1.");
+    QString message = headline.arg(archive);
+    if (!notes.isEmpty())
+        message += QStringLiteral("\n\n") + notes.join(u'\n');
+    runAlert({ notes.isEmpty() ? AlertStyle::Informational : AlertStyle::Warning, message,
+        { tr("OK") } });
     if (outcome.written && mReveal)
         mReveal(archive);
 }

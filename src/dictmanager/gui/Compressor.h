@@ -2,8 +2,9 @@
 
 // The export window: the installed dictionaries of a language-pair filter, each with a check
 // box, the size of them all, and "Export", which packs the checked ones with their index files
-// into "dicts-xx.zip" in the data folder and shows the archive in the file manager. Every
-// listing starts with nothing checked. Main thread; the export runs while the window waits.
+// into "dicts-xx.zip" in the data folder (asking before an earlier one is replaced), names it
+// and shows it in the file manager. Every listing starts with nothing checked. Main thread; the
+// export runs while the window waits.
 //
 //   Compressor window(DictCenter::sharedInstance());
 //   window.loadDicts(1);          // "Jp-Ru"
@@ -34,9 +35,9 @@ public:
     int loadDicts(int filter);
     void selectAll();
     void selectNone();
-    // Packs the checked rows into the archive of the chosen filter; an alert names the archive
-    // when it cannot be written, and each checked dictionary it had to leave out (with why) or
-    // took without its unsaved changes.
+    // Packs the checked rows into the archive of the chosen filter, replacing an earlier one only
+    // when the user agrees; an alert names the archive written (or not written, with why) and
+    // each checked dictionary it had to leave out (with why) or took without its unsaved changes.
     void doZip();
 
     // The data folder's archive of the chosen filter.

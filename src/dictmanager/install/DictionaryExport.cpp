@@ -66,7 +66,8 @@ QString exportFilterTitle(int filter)
 
 QString exportArchiveName(int filter)
 {
-    return QString::fromLatin1(kFilters[filter >= 1 && filter < kExportFilterCount ? filter : 0].archive);
+    return QString::fromLatin1(
+        kFilters[filter >= 1 && filter < kExportFilterCount ? filter : 0].archive);
 }
 
 bool isListedForExport(int filter, const CZDict& dict)
@@ -130,10 +131,6 @@ ExportChoice exportChoice(const QString& name, CZDict* dict)
 ExportOutcome writeExportArchive(const QString& archivePath, const QList<ExportChoice>& chosen)
 {
     ExportOutcome outcome;
-    if (chosen.isEmpty()) {
-        QFile::remove(archivePath);
-        return outcome;
-    }
     QStringList items;
     for (const ExportChoice& choice : chosen) {
         items << choice.items;

@@ -69,6 +69,6 @@ struct ExportOutcome {
 };
 // Packs the items of each chosen dictionary (at compression level 0, each under its last path
 // component) into a new archive at the path. When an item cannot be added, nothing is written
-// and the error names it; when no chosen dictionary has items, nothing is written either. The
-// old archive stays in both cases; with no dictionary chosen it is removed.
+// and the error names it; when no chosen dictionary has items (or none is chosen), nothing is
+// written either. The old archive stays whenever nothing is written.
 ExportOutcome writeExportArchive(const QString& archivePath, const QList<ExportChoice>& chosen);

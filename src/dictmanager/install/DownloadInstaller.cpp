@@ -9,6 +9,7 @@
 #include "dictmanager/install/TarMember.h"
 #include "dictmanager/install/UnpackedCopy.h"
 #include "dictset/DictCenter.h"
+#include "dictset/InstallAlerts.h"
 #include "engine/names/DictKinds.h"
 #include "util/files/Bzip2Data.h"
 #include "util/files/DataFolder.h"
@@ -77,7 +78,7 @@ bool DownloadInstaller::handleDictionary(const QUrl& url, const QString& path)
     const QString address = url.toString();
     const QString name = url.fileName();
     if (hasHost(url, xdxfHosts()) && url.path().contains(QLatin1String("/xdxf/")))
-        return handleXDXF(path);
+        return handleXDXF(path, name);
     if (address.contains(QLatin1String(".dic.dz"), Qt::CaseInsensitive))
         return handleDIC(path, name);
     const bool fromEdictArchive
@@ -93,34 +94,47 @@ bool DownloadInstaller::handleDictionary(const QUrl& url, const QString& path)
     return installDictionaryFile(mDictionaries, { path, Encoding::DetectAutomatically, {} });
 }
 
-bool DownloadInstaller::handleXDXF(const QString& givenPath)
+bool DownloadInstaller::handleXDXF(const QString& givenPath, const QString& givenName)
 {
     const QString path = withoutSuffix(givenPath, ".gz");
     if (path.isEmpty())
         return false;
     if (endsWithNoCase(path, ".xdxf")) {
+        // A second download is stored under a numbered name: it goes in the first one's place.
+        const QString offered = withoutSuffix(givenName, ".gz");
+        const QString name
+            = endsWithNoCase(offered, ".xdxf") ? offered : QFileInfo(path).fileName();
+        if (!mDictionaries.canInstallDict(name))
+            return false;
         // The browser keeps a download packed as the server sent it; pasted ones come unpacked.
         std::optional<UnpackedCopy> file
             = UnpackedCopy::of(QFileInfo::exists(givenPath) ? givenPath : path);
-        return file
-            && mDictionaries.installDict(
-                file->path(), QFileInfo(path).fileName(), nullptr, file->handOver());
+        return file && mDictionaries.installDict(file->path(), name, nullptr, file->handOver());
     }
+    const auto refused = [&givenPath](const char* reason) {
+        showInstallRefusal(givenPath, reason);
+        return false;
+    };
+    const char* const unpackingFailed
+        = QT_TRANSLATE_NOOP("Yomira", "The archive could not be unpacked.");
     if (!endsWithNoCase(path, ".tar.bz2"))
-        return false;
-    const QString tar = path.chopped(4);
-    if (BZIP::decompressBzip2File(path, tar) < 0) {
-        QFile::remove(tar);
-        return false;
-    }
-    const XdxfTarMember member = findXdxfTarMember(tar);
+        return refused(
+            QT_TRANSLATE_NOOP("Yomira", "It is neither an XDXF file nor an XDXF archive."));
+    // Unpacked apart: the downloads folder may hold a file of the tar's name.
+    const std::optional<UnpackedCopy> tar
+        = UnpackedCopy::made(QFileInfo(path.chopped(4)).fileName(),
+            [&](const QString& target) { return BZIP::decompressBzip2File(path, target) >= 0; });
+    if (!tar)
+        return refused(unpackingFailed);
+    const XdxfTarMember member = findXdxfTarMember(tar->path());
     if (member.dataOffset == 0)
-        return false;
+        return refused(QT_TRANSLATE_NOOP("Yomira", "The archive holds no XDXF dictionary."));
     const QString destination
         = QDir(QString::fromStdString(gDictsFolder)).filePath(QString::fromStdString(member.name));
-    if (!mDictionaries.canInstallDict(destination)
-        || !extractTarMember(tar, destination, member.dataOffset))
+    if (!mDictionaries.canInstallDict(destination))
         return false;
+    if (!extractTarMember(tar->path(), destination, member.dataOffset))
+        return refused(unpackingFailed);
     return mDictionaries.installDict(destination, {}, nullptr);
 }
 

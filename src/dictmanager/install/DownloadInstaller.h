@@ -21,16 +21,23 @@ class DictCenter;
 
 class DownloadInstaller {
 public:
-    explicit DownloadInstaller(DictCenter& dictionaries) : mDictionaries(dictionaries) { }
+    explicit DownloadInstaller(DictCenter& dictionaries)
+        : mDictionaries(dictionaries)
+    {
+    }
 
     // False for a page (".htm", ".html"), while "dict:autoInstall" is off, and for anything no
     // installer recognises; else the installer's answer. A StarDict archive is one whose
     // address holds "star" and whose name is a tar's (".tar", ".tar.gz", ".tar.bz2", ".tar.xz"),
     // or whose file is a tar by its name or content (isTarArchive).
     bool handleDictionary(const QUrl& url, const QString& path);
-    // A ".tar.bz2" XDXF archive (its "dict.xdxf" member extracted into the Dicts folder under
-    // its folder's name) or an ".xdxf" file, packed (".xdxf.gz", unpacked apart) or not.
-    bool handleXDXF(const QString& path);
+    // A ".tar.bz2" XDXF archive (unpacked apart, its "dict.xdxf" member extracted into the
+    // Dicts folder under its folder's name) or an ".xdxf" file, packed (".xdxf.gz", unpacked
+    // apart) or not, installed under the file name the download was offered under without a
+    // final ".gz" (the stored file's when that is no ".xdxf"), so that a second download asks
+    // to replace the first. The install is asked for; an alert says why anything else is not
+    // installed.
+    bool handleXDXF(const QString& path, const QString& fileName);
     // A dictd ".dic.dz" file, installed under the file name without a final ".gz".
     bool handleDIC(const QString& path, const QString& fileName);
     // An EDICT-family file, plain, ".gz" or ".zip" (unpacked apart, see UnpackedCopy),

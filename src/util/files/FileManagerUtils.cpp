@@ -27,21 +27,36 @@ namespace {
 Q_LOGGING_CATEGORY(lcFiles, "yomira.util.files")
 
 constexpr int kUniqueNameLimit = 999;
-// Suffixes that a numbered name keeps whole: "a.tar.gz" -> "a-1.tar.gz".
-constexpr const char* kCompoundSuffixes[] = { "tar.gz", "tar.bz2", "tar.xz", "dict.dz", "idx.gz" };
+// The packings dictionaries come in: a numbered name keeps them whole with the suffix they
+// wrap, which tells what is packed ("a.tar.gz" -> "a-1.tar.gz", "a.xdxf.gz" -> "a-1.xdxf.gz").
+constexpr const char* kPackings[] = { "gz", "bz2", "xz", "dz", "zip" };
+constexpr qsizetype kLongestWrappedSuffix = 5;
 
-// The compound suffix the file name ends with ("tar.gz" of "a.tar.gz", as it is spelt there);
-// empty for none, or for a name that is nothing but the suffix.
+// A file extension: a letter, then letters or digits ("tar", "xdxf", "utf8"), unlike the last
+// number of a version ("2" in "x-2.4.2.gz").
+bool isWrappedSuffix(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestWrappedSuffix && text.front().isLetter()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The packing with the suffix it wraps that the file name ends with ("tar.gz" of "a.tar.gz", as
+// it is spelt there); empty for none, or for a name that is nothing but the two.
 QString compoundSuffixOf(const QString& path)
 {
     const QString name = Utils::lastPathComponent(path);
-    for (const char* compound : kCompoundSuffixes) {
-        const QLatin1String suffix(compound);
-        if (name.size() > suffix.size() + 1 && path.endsWith(suffix, Qt::CaseInsensitive)
-            && path.at(path.size() - suffix.size() - 1) == u'.')
-            return path.right(suffix.size());
-    }
-    return {};
+    const qsizetype packing = name.lastIndexOf(u'.');
+    if (packing <= 0)
+        return {};
+    const QStringView packingSuffix = QStringView(name).mid(packing + 1);
+    const bool packed
+        = std::any_of(std::begin(kPackings), std::end(kPackings), [&](const char* known) {
+              return packingSuffix.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+          });
+    const qsizetype wrapped = packed ? name.lastIndexOf(u'.', packing - 1) : -1;
+    if (wrapped <= 0 || !isWrappedSuffix(QStringView(name).mid(wrapped + 1, packing - wrapped - 1)))
+        return {};
+    return name.mid(wrapped + 1);
 }
 
 fs::path toPath(const QString& path)

@@ -29,9 +29,10 @@ bool setInvisible(bool invisible, const QString& path);
 // folder; links below it count 0); 0 for anything but a folder.
 int64_t pathSize(const QString& path);
 // The path when nothing is there, else the first free "a-1.txt" ... "a-998.txt" ("dir-1" for a
-// name without extension); nothing when all are taken. A dangling link counts as taken. The
-// compound suffixes of packed dictionaries stay whole: "a.tar.gz" -> "a-1.tar.gz", and the same
-// for ".tar.bz2", ".tar.xz", ".dict.dz" and ".idx.gz".
+// name without extension); nothing when all are taken. A dangling link counts as taken. A
+// packing (".gz", ".bz2", ".xz", ".dz", ".zip") stays whole with the suffix it wraps, which
+// tells what a packed dictionary is: "a.tar.gz" -> "a-1.tar.gz", "a.xdxf.gz" -> "a-1.xdxf.gz",
+// "a.dsl.dz" -> "a-1.dsl.dz"; "a-2.4.2.gz" -> "a-2.4.2-1.gz".
 std::optional<QString> makeUniqueFilePath(const QString& path);
 // Removes everything inside the folder (failures ignored), then the folder; the answer is
 // whether that last removal worked. A link is removed as itself, never its target.

@@ -44,8 +44,8 @@ TEST(DictionaryExport, SizeTextAndArchiveNames)
     for (const auto& [bytes, text] : sizes)
         EXPECT_EQ(exportSizeText(bytes), text) << bytes;
 
-    const QStringList titles { u"All"_s, u"Jp-Ru"_s, u"Jn-En"_s, u"Ru-En"_s, u"Ru-Ru"_s,
-        u"En-En"_s, u"Ru_EU"_s };
+    const QStringList titles { u"All"_s, u"Jp-Ru"_s, u"Jn-En"_s, u"Ru-En"_s, u"Ru-Ru"_s, u"En-En"_s,
+        u"Ru_EU"_s };
     const QStringList archives { u"dicts-all.zip"_s, u"dicts-jr.zip"_s, u"dicts-je.zip"_s,
         u"dicts-re.zip"_s, u"dicts-rr.zip"_s, u"dicts-ee.zip"_s, u"dicts-eu.zip"_s };
     for (int filter = 0; filter < kExportFilterCount; ++filter) {
@@ -137,8 +137,8 @@ class CompressorTest : public CenterTest {
 protected:
     CZDict* add(const std::string& name, int16_t source, int16_t target)
     {
-        auto dict = std::make_unique<FakeDict>(
-            FakeDict::Description { (dicts() / name).string(), name, source, target, DictKind::Universal });
+        auto dict = std::make_unique<FakeDict>(FakeDict::Description {
+            (dicts() / name).string(), name, source, target, DictKind::Universal });
         CZDict* added = dict.get();
         center().owner().AddDict(std::move(dict));
         return added;
@@ -183,7 +183,8 @@ TEST_F(CompressorTest, ArchivesAreReplacedWholeOrNotAtAll)
     EXPECT_EQ(window.archivePath(), qpath(written));
     ASSERT_EQ(revealed, QStringList { qpath(written) });
     const TempDir unpacked;
-    ASSERT_EQ(unzipAllWithProgress(written.c_str(), unpacked.path().c_str(), true, nullptr, nullptr), 0);
+    ASSERT_EQ(
+        unzipAllWithProgress(written.c_str(), unpacked.path().c_str(), true, nullptr, nullptr), 0);
     EXPECT_EQ(folderEntryNames(unpacked.path()),
         (std::vector<std::string> { "jr-a.txt", "jr-a.txt.idxn" }));
     const std::string first = readFile(written);
@@ -202,6 +203,68 @@ TEST_F(CompressorTest, ArchivesAreReplacedWholeOrNotAtAll)
     EXPECT_EQ(revealed.size(), 1);
     for (const std::string& name : folderEntryNames(mData.path()))
         EXPECT_FALSE(name.starts_with("dicts-jr.zip.")) << name; // no partial archive left
+}
+
+// An earlier archive may be the user's only copy of a dictionary: an export replaces it only
+// after the user agreed, never when nothing is checked, and names the archive it wrote.
+TEST_F(CompressorTest, AnEarlierArchiveIsReplacedOnlyWhenTheUserAgrees)
+{
+    for (const char* name : { "a.txt", "b.txt", "c.txt" }) {
+        writeFile(dicts() / name, std::string(name) + "\tword\n");
+        writeFile(dicts() / (std::string(name) + ".idxn"), "index");
+        add(name, DictLanguage::Japanese, DictLanguage::Russian);
+    }
+    Compressor window(center());
+    window.setRevealer([this](const QString& path) { revealed << path; });
+    const fs::path written = archive("dicts-all.zip");
+    const QString exported = u"The dictionaries were exported to %1."_s.arg(qpath(written));
+    const auto unpackedNames = [&] {
+        const TempDir unpacked;
+        EXPECT_EQ(
+            unzipAllWithProgress(written.c_str(), unpacked.path().c_str(), true, nullptr, nullptr),
+            0);
+        return folderEntryNames(unpacked.path());
+    };
+    window.setChecked(0, true);
+    window.setChecked(1, true);
+    window.doZip();
+    ASSERT_EQ(bridge->messages(), QStringList { exported });
+    const std::string first = readFile(written);
+    EXPECT_EQ(unpackedNames(),
+        (std::vector<std::string> { "a.txt", "a.txt.idxn", "b.txt", "b.txt.idxn" }));
+
+    const QString question = u"\"dicts-all.zip\" already exists. Do you want to replace it?"_s;
+    window.selectNone();
+    window.setChecked(2, true);
+    struct Case {
+        const char* what;
+        int answer;
+        bool replaced;
+    };
+    for (const Case& c : { Case { "Cancel", kAlertSecondButton, false },
+             Case { "Replace", kAlertFirstButton, true } }) {
+        bridge->alerts.clear();
+        bridge->answers = { c.answer };
+        window.doZip();
+        QStringList expected { question };
+        if (c.replaced)
+            expected << exported;
+        EXPECT_EQ(bridge->messages(), expected) << c.what;
+        EXPECT_EQ(bridge->alerts.at(0).escapeButton, 1) << c.what << ": Escape cancels";
+        EXPECT_EQ(readFile(written) != first, c.replaced) << c.what;
+    }
+    EXPECT_EQ(unpackedNames(), (std::vector<std::string> { "c.txt", "c.txt.idxn" }));
+    EXPECT_EQ(revealed, QStringList({ qpath(written), qpath(written) }));
+
+    // Nothing checked: the archive stays and the user is told why nothing happened.
+    const std::string second = readFile(written);
+    EXPECT_NE(second, first);
+    bridge->alerts.clear();
+    window.selectNone();
+    window.doZip();
+    EXPECT_EQ(bridge->messages(), QStringList { u"No dictionary is checked."_s });
+    EXPECT_EQ(readFile(written), second);
+    EXPECT_EQ(revealed.size(), 2);
 }
 
 // Each kind the window lists, all ticked together: every one is in the archive byte for byte,
@@ -344,7 +407,8 @@ TEST_F(CompressorTest, AnExportedFreedictDictionaryUnzipsByteIdentical)
     grabWhenAsked(window, u"export-window"_s);
     window.doZip();
     ASSERT_EQ(revealed.size(), 1);
-    EXPECT_TRUE(bridge->alerts.empty()) << bridge->messages().join(u'|').toStdString();
+    EXPECT_EQ(bridge->messages(),
+        QStringList { u"The dictionaries were exported to %1."_s.arg(revealed[0]) });
 
     CZDict* installed = center().dictAtPath(window.listedPaths().value(0));
     ASSERT_NE(installed, nullptr);
