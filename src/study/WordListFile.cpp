@@ -112,30 +112,32 @@ std::optional<CFStringEncoding> encodingOfMostLines(const QByteArray& bytes)
     return kJapaneseEncodings[best - std::begin(japaneseLines)];
 }
 
-// Saved lists are often UTF-8; read them back as such whatever the caller assumed.
-bool looksLikeUtf8(const QByteArray& bytes)
-{
-    return hasUtf8ByteOrderMark(bytes) || encodingOfMostLines(bytes) == Encoding::UTF8;
-}
-
 CFStringEncoding wordListEncoding(
     const QString& fileName, const QByteArray& bytes, CFStringEncoding requested)
 {
     if (requested == kNSUTF8StringEncoding)
         return Encoding::UTF8;
     const bool guessed = requested == Encoding::DetectAutomatically;
-    if ((guessed || requested == kShiftJISFamily) && looksLikeUtf8(bytes))
+    if (!guessed && requested != kShiftJISFamily)
+        return requested;
+    // Saved lists are often UTF-8; read them back as such whatever the caller assumed.
+    if (hasUtf8ByteOrderMark(bytes))
+        return Encoding::UTF8;
+    const CFStringEncoding detected
+        = guessed ? detectBytesEncoding(bytes.constData(), bytes.size()) : requested;
+    if (isUTF16Encoding(detected))
+        return detected;
+    const std::optional<CFStringEncoding> ofMostLines = encodingOfMostLines(bytes);
+    if (ofMostLines == Encoding::UTF8)
         return Encoding::UTF8;
     if (!guessed)
         return requested;
     if (fileName.contains(u"edict"_s))
         return kShiftJISFamily;
-    // UTF-16, or a trial decoding that took the whole file.
-    const CFStringEncoding detected = detectBytesEncoding(bytes.constData(), bytes.size());
-    if (isUTF16Encoding(detected) || detected == Encoding::UTF8 || detected == kShiftJISFamily
-        || detected == Encoding::EUCJP)
+    // A trial decoding that took the whole file.
+    if (detected == Encoding::UTF8 || detected == kShiftJISFamily || detected == Encoding::EUCJP)
         return detected;
-    return encodingOfMostLines(bytes).value_or(detected);
+    return ofMostLines.value_or(detected);
 }
 
 QString wordListSeparator(const QString& fileName, const QByteArray& bytes)
