@@ -1950,6 +1950,23 @@ UTF-8 で保存しますか?</translation>
         <translation>単語リストを %1 に保存できませんでした。</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="444"/>
+        <source>Row %1 of the word list &quot;%2&quot; holds characters that %3 cannot hold: %4
+Do you want to save the list in UTF-8?</source>
+        <translation>単語リスト「%2」の %1 行目には %3 で表せない文字があります: %4
+単語リストを UTF-8 で保存しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="450"/>
+        <source>Save in UTF-8</source>
+        <translation>UTF-8 で保存</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="450"/>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
         <location filename="../../src/study/gui/WordList.cpp" line="339"/>
         <location filename="../../src/study/gui/WordList.cpp" line="358"/>
         <source>OK</source>

@@ -1960,6 +1960,23 @@ Do you want to save it in UTF-8?</source>
         <translation>Не удалось сохранить список слов в %1.</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="444"/>
+        <source>Row %1 of the word list &quot;%2&quot; holds characters that %3 cannot hold: %4
+Do you want to save the list in UTF-8?</source>
+        <translation>Строка %1 списка слов «%2» содержит символы, которых нет в кодировке %3: %4
+Сохранить список в UTF-8?</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="450"/>
+        <source>Save in UTF-8</source>
+        <translation>Сохранить в UTF-8</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/WordList.cpp" line="450"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
         <location filename="../../src/study/gui/WordList.cpp" line="339"/>
         <location filename="../../src/study/gui/WordList.cpp" line="358"/>
         <source>OK</source>

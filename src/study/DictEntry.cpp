@@ -13,27 +13,52 @@ int cellNumberOfKey(const QString& key)
     return ok ? number : 0;
 }
 
-bool isOnlySpaces(QStringView text)
+template <typename Text> bool isOnlySpaces(const Text& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+    return std::all_of(text.begin(), text.end(), [](auto c) { return c == u' '; });
+}
+
+template <typename Text> QList<Text> cellsOf(const Text& line, const Text& tab)
+{
+    QList<Text> cells;
+    qsizetype position = 0;
+    while (cells.size() < DictEntry::kMaxSplitCells - 1) {
+        const qsizetype found = line.indexOf(tab, position);
+        if (found < 0)
+            break;
+        const Text cell = line.mid(position, found - position);
+        cells.append(isOnlySpaces(cell) ? Text() : cell);
+        position = found + tab.size();
+    }
+    if (position < line.size())
+        cells.append(line.mid(position));
+    return cells;
+}
+
+// The cells without the empty ones at their end, which a column refresh adds.
+qsizetype filledCellCount(const QStringList& cells)
+{
+    qsizetype count = cells.size();
+    while (count > 0 && cells[count - 1].isEmpty())
+        --count;
+    return count;
 }
 
 } // namespace
 
-DictEntry::DictEntry(const QString& line, const QString& separator)
+QStringList cellsOfLine(const QString& line, const QString& separator)
 {
-    const QString tab = separator.isEmpty() ? QStringLiteral("\t") : separator;
-    qsizetype position = 0;
-    while (mColumns.size() < kMaxSplitCells - 1) {
-        const qsizetype found = line.indexOf(tab, position);
-        if (found < 0)
-            break;
-        const QStringView cell = QStringView(line).mid(position, found - position);
-        mColumns.append(isOnlySpaces(cell) ? QString() : cell.toString());
-        position = found + tab.size();
-    }
-    if (position < line.size())
-        mColumns.append(line.mid(position));
+    return cellsOf(line, separator.isEmpty() ? QStringLiteral("\t") : separator);
+}
+
+QList<QByteArray> cellsOfLine(const QByteArray& line, const QByteArray& separator)
+{
+    return cellsOf(line, separator.isEmpty() ? QByteArrayLiteral("\t") : separator);
+}
+
+DictEntry::DictEntry(const QString& line, const QString& separator)
+    : mColumns(cellsOfLine(line, separator))
+{
 }
 
 DictEntry::DictEntry(QStringList columns)
@@ -61,10 +86,24 @@ QVariant DictEntry::valueForKey(const QString& key) const
 void DictEntry::setValue(const QString& value, const QString& key)
 {
     const int number = cellNumberOfKey(key);
-    if (number >= 1 && number <= count()) {
+    if (number >= 1 && number <= count())
         mColumns[number - 1] = value;
-        mUndecodedLine.clear();
-    }
+}
+
+qsizetype DictEntry::cellCountToWrite() const
+{
+    if (!mFileLine)
+        return mColumns.size();
+    return std::max(filledCellCount(mColumns), mFileLine->cells.size());
+}
+
+bool DictEntry::isAsRead() const
+{
+    if (!mFileLine)
+        return false;
+    const qsizetype filled = filledCellCount(mColumns);
+    return filled == filledCellCount(mFileLine->cells)
+        && std::equal(mColumns.begin(), mColumns.begin() + filled, mFileLine->cells.begin());
 }
 
 QString columnTitle(int n)

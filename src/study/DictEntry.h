@@ -8,12 +8,25 @@
 //   row.valueForKey(u"2"_s);                          // "みる"
 //   row.valueForKey(u"index"_s);                      // 0 until numbered, shown from 1
 
+#include <optional>
 #include <utility>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+// The line of a file a row was read from, kept so that a save writes what was not edited as
+// it was read.
+struct WordListLine {
+    QByteArray bytes; // without the line end
+    QByteArray end; // the line-end bytes after it: CR, LF, NUL and the empty lines they make
+    QStringList cells; // as read
+    bool decoded = true; // false: the cells show U+FFFD for the bytes that did not decode
+
+    bool operator==(const WordListLine& other) const = default;
+};
 
 class DictEntry {
 public:
@@ -41,22 +54,33 @@ public:
     // "index": the row number shown (index() + 1); "k": cell k - 1 when the row has it;
     // anything else (and "delete"): nothing.
     QVariant valueForKey(const QString& key) const;
-    // Replaces cell k - 1 for the key "k" when the row has it; other keys change nothing. An
-    // edited row is text from then on, saved as its cells.
+    // Replaces cell k - 1 for the key "k" when the row has it; other keys change nothing.
     void setValue(const QString& value, const QString& key);
 
-    // A file line that did not decode: its bytes, written back unchanged while the row is not
-    // edited (its cells show what decodes, with U+FFFD for the rest). Empty for other rows.
-    const QByteArray& undecodedLine() const { return mUndecodedLine; }
-    void setUndecodedLine(QByteArray bytes) { mUndecodedLine = std::move(bytes); }
+    // The file line the row was read from; null for a row the file did not hold.
+    const WordListLine* fileLine() const { return mFileLine ? &*mFileLine : nullptr; }
+    void setFileLine(WordListLine line) { mFileLine = std::move(line); }
+    // Whether the row was read from a line that did not decode.
+    bool isUndecoded() const { return mFileLine && !mFileLine->decoded; }
+    // Whether the cells are the ones read from the file line, whatever empty cells were added
+    // after them.
+    bool isAsRead() const;
+    // The cells a save writes: of a row read from a file, the empty cells after its last
+    // filled one only as far as its line had them; of any other row, every cell.
+    qsizetype cellCountToWrite() const;
 
     bool operator==(const DictEntry& other) const = default;
 
 private:
     QStringList mColumns;
     int mLineNum = -1;
-    QByteArray mUndecodedLine;
+    std::optional<WordListLine> mFileLine;
 };
+
+// The line cut into cells as DictEntry's constructor cuts it: the bytes of a file line at the
+// separator's bytes as well as its text.
+QStringList cellsOfLine(const QString& line, const QString& separator);
+QList<QByteArray> cellsOfLine(const QByteArray& line, const QByteArray& separator);
 
 // The default title of table column n: "" for 0, "A" .. "Y" for 1 .. 25, then two letters,
 // the first from n / 26 - 1 and the second from n % 26 (26 "AA", 27 "AB", 52 "BA"); beyond

@@ -11,6 +11,7 @@
 
 #include "japanese/EncodingConversion.h"
 #include "japanese/EncodingDetection.h"
+#include "japanese/TextConverter.h"
 #include "japanese/TextDecoding.h"
 #include "study/WordListLogging.h"
 #include "util/files/ReplacementFile.h"
@@ -26,9 +27,23 @@ namespace {
 // The UTF-8 value of the other encoding numbering, which callers of the documents pass.
 constexpr CFStringEncoding kNSUTF8StringEncoding = 4;
 
+// The Shift-JIS family a list is read in when its bytes are Shift-JIS: kept here alone, so
+// that a change of the decoder reaches every list.
+constexpr CFStringEncoding kShiftJISFamily = Encoding::MacJapanese;
+
 bool isLineEnd(char16_t unit)
 {
     return unit == u'\r' || unit == u'\n' || unit == 0;
+}
+
+bool isLineEnd(char byte)
+{
+    return isLineEnd(static_cast<char16_t>(static_cast<unsigned char>(byte)));
+}
+
+bool isLineEnd(QChar unit)
+{
+    return isLineEnd(unit.unicode());
 }
 
 bool hasUtf8ByteOrderMark(const QByteArray& bytes)
@@ -36,15 +51,65 @@ bool hasUtf8ByteOrderMark(const QByteArray& bytes)
     return bytes.startsWith("\xEF\xBB\xBF");
 }
 
-// Saved lists are UTF-8; read them back as such whatever the caller assumed.
-bool looksLikeUtf8(const QByteArray& bytes)
+// A non-empty line of a text: [start, end) the line, [end, next) the line ends after it.
+struct LineSpan {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+
+// The non-empty lines of the units from the position on.
+template <typename Units> QList<LineSpan> lineSpans(const Units& units, qsizetype from)
 {
-    if (hasUtf8ByteOrderMark(bytes))
-        return true;
-    const bool hasHighByte
-        = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
-    return hasHighByte
-        && createCFStringFromBytes(bytes.constData(), bytes.size(), Encoding::UTF8).has_value();
+    QList<LineSpan> spans;
+    qsizetype at = from;
+    while (at < units.size() && isLineEnd(units[at]))
+        ++at;
+    while (at < units.size()) {
+        LineSpan span { at, at, at };
+        while (span.end < units.size() && !isLineEnd(units[span.end]))
+            ++span.end;
+        span.next = span.end;
+        while (span.next < units.size() && isLineEnd(units[span.next]))
+            ++span.next;
+        spans.append(span);
+        at = span.next;
+    }
+    return spans;
+}
+
+// The Japanese encodings a guessed list may be in, in the order a tie goes.
+constexpr CFStringEncoding kJapaneseEncodings[] = { kShiftJISFamily, Encoding::EUCJP };
+
+// The encoding of the lines holding a non-ASCII byte, so that a few bad lines do not make a
+// Japanese list a Cyrillic one: UTF-8 when it decodes most of them (a short line of another
+// encoding may form it by chance), else the Japanese encoding that decodes the most, when that
+// is three in four or more (Mac Japanese takes about half the lines of a Cyrillic word list).
+std::optional<CFStringEncoding> encodingOfMostLines(const QByteArray& bytes)
+{
+    int nonAsciiLines = 0;
+    int utf8Lines = 0;
+    int japaneseLines[std::size(kJapaneseEncodings)] = {};
+    const auto decodes = [](QByteArrayView line, CFStringEncoding encoding) {
+        return createCFStringFromBytes(line.data(), line.size(), encoding).has_value();
+    };
+    for (const LineSpan& span : lineSpans(bytes, 0)) {
+        const QByteArrayView line(bytes.constData() + span.start, span.end - span.start);
+        if (std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; }))
+            continue;
+        ++nonAsciiLines;
+        utf8Lines += decodes(line, Encoding::UTF8);
+        for (size_t i = 0; i < std::size(kJapaneseEncodings); ++i)
+            japaneseLines[i] += decodes(line, kJapaneseEncodings[i]);
+    }
+    if (nonAsciiLines == 0)
+        return std::nullopt;
+    if (utf8Lines * 2 > nonAsciiLines)
+        return Encoding::UTF8;
+    const int* best = std::max_element(std::begin(japaneseLines), std::end(japaneseLines));
+    if (*best * 4 < nonAsciiLines * 3)
+        return std::nullopt;
+    return kJapaneseEncodings[best - std::begin(japaneseLines)];
 }
 
 CFStringEncoding wordListEncoding(
@@ -53,13 +118,26 @@ CFStringEncoding wordListEncoding(
     if (requested == kNSUTF8StringEncoding)
         return Encoding::UTF8;
     const bool guessed = requested == Encoding::DetectAutomatically;
-    if ((guessed || requested == Encoding::MacJapanese) && looksLikeUtf8(bytes))
+    if (!guessed && requested != kShiftJISFamily)
+        return requested;
+    // Saved lists are often UTF-8; read them back as such whatever the caller assumed.
+    if (hasUtf8ByteOrderMark(bytes))
+        return Encoding::UTF8;
+    const CFStringEncoding detected
+        = guessed ? detectBytesEncoding(bytes.constData(), bytes.size()) : requested;
+    if (isUTF16Encoding(detected))
+        return detected;
+    const std::optional<CFStringEncoding> ofMostLines = encodingOfMostLines(bytes);
+    if (ofMostLines == Encoding::UTF8)
         return Encoding::UTF8;
     if (!guessed)
         return requested;
     if (fileName.contains(u"edict"_s))
-        return Encoding::MacJapanese;
-    return detectBytesEncoding(bytes.constData(), bytes.size());
+        return kShiftJISFamily;
+    // A trial decoding that took the whole file.
+    if (detected == Encoding::UTF8 || detected == kShiftJISFamily || detected == Encoding::EUCJP)
+        return detected;
+    return ofMostLines.value_or(detected);
 }
 
 QString wordListSeparator(const QString& fileName, const QByteArray& bytes)
@@ -76,51 +154,73 @@ QString wordListSeparator(const QString& fileName, const QByteArray& bytes)
     return QString(QChar(static_cast<char16_t>(field)));
 }
 
-// One line of the file: its text, and its bytes when they did not decode.
+// One line of the file: its text and what a save keeps of it.
 struct FileLine {
     QString text;
-    QByteArray undecoded;
+    WordListLine kept;
 };
 
-// The non-empty lines of the text, decoded one by one.
-QList<FileLine> decodedLines(const QByteArray& bytes, CFStringEncoding encoding)
-{
+// The lines of a file: what comes before the first one, the non-empty lines decoded one by
+// one, and the line end new rows get (the first one of the file, LF when it has none).
+struct FileLines {
+    QByteArray leading;
     QList<FileLine> lines;
+    QString lineEnd = QStringLiteral("\n");
+};
+
+template <typename Units> QString firstLineEnd(const Units& units, const QList<LineSpan>& spans)
+{
+    if (spans.isEmpty() || spans.front().end == spans.front().next || units[spans.front().end] == 0)
+        return QStringLiteral("\n");
+    const qsizetype end = spans.front().end;
+    if (units[end] == '\r' && end + 1 < spans.front().next && units[end + 1] == '\n')
+        return QStringLiteral("\r\n");
+    return units[end] == '\r' ? QStringLiteral("\r") : QStringLiteral("\n");
+}
+
+FileLines decodedLines(const QByteArray& bytes, CFStringEncoding encoding)
+{
+    FileLines file;
     if (isUTF16Encoding(encoding)) {
         // Line-end bytes occur inside UTF-16 units: split the decoded text instead.
         const std::optional<QString> text
             = createCFStringFromBytes(bytes.constData(), bytes.size(), encoding);
-        if (!text) {
+        // The bytes of a unit lie twice its position past those the decoder took as the mark.
+        const qsizetype offset = text ? bytes.size() - 2 * text->size() : -1;
+        if (!text || (offset != 0 && offset != 2)) {
             // Its lines cannot be told apart: the whole text is kept as one.
-            lines.append({ decodedWithReplacements(bytes.constData(), bytes.size(), encoding),
-                bytes });
-            return lines;
+            const QString shown
+                = decodedWithReplacements(bytes.constData(), bytes.size(), encoding);
+            file.lines.append({ shown, { bytes, {}, {}, false } });
+            return file;
         }
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= text->size(); ++i) {
-            if (i < text->size() && !isLineEnd(text->at(i).unicode()))
-                continue;
-            if (i > start)
-                lines.append({ text->mid(start, i - start), {} });
-            start = i + 1;
+        const qsizetype from = text->startsWith(QChar(0xFEFF)) ? 1 : 0;
+        const QList<LineSpan> spans = lineSpans(*text, from);
+        file.leading = bytes.first(spans.isEmpty() ? bytes.size() : offset + 2 * spans[0].start);
+        file.lineEnd = firstLineEnd(*text, spans);
+        for (const LineSpan& span : spans) {
+            const QString line = text->mid(span.start, span.end - span.start);
+            file.lines.append({ line,
+                { bytes.mid(offset + 2 * span.start, 2 * (span.end - span.start)),
+                    bytes.mid(offset + 2 * span.end, 2 * (span.next - span.end)), {}, true } });
         }
-        return lines;
+        return file;
     }
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && !isLineEnd(static_cast<unsigned char>(bytes[i])))
-            continue;
-        if (i > start) {
-            const char* line = bytes.constData() + start;
-            if (std::optional<QString> text = createCFStringFromBytes(line, i - start, encoding))
-                lines.append({ std::move(*text), {} });
-            else
-                lines.append({ decodedWithReplacements(line, i - start, encoding),
-                    QByteArray(line, i - start) });
-        }
-        start = i + 1;
+    const qsizetype from = encoding == Encoding::UTF8 && hasUtf8ByteOrderMark(bytes) ? 3 : 0;
+    const QList<LineSpan> spans = lineSpans(bytes, from);
+    file.leading = bytes.first(spans.isEmpty() ? bytes.size() : spans[0].start);
+    file.lineEnd = firstLineEnd(bytes, spans);
+    for (const LineSpan& span : spans) {
+        const QByteArray line = bytes.mid(span.start, span.end - span.start);
+        const QByteArray end = bytes.mid(span.end, span.next - span.end);
+        if (std::optional<QString> text
+            = createCFStringFromBytes(line.constData(), line.size(), encoding))
+            file.lines.append({ std::move(*text), { line, end, {}, true } });
+        else
+            file.lines.append({ decodedWithReplacements(line.constData(), line.size(), encoding),
+                { line, end, {}, false } });
     }
-    return lines;
+    return file;
 }
 
 // The Shift-JIS bytes of the text; empty when a character has no Shift-JIS form.
@@ -271,21 +371,20 @@ WordListFileContents readWordListFile(const QString& path, CFStringEncoding enco
     }
 
     const QString fileName = Utils::lastPathComponent(contents.path);
-    contents.encoding = wordListEncoding(fileName, bytes, encoding);
-    contents.separator = wordListSeparator(fileName, bytes);
-    QList<FileLine> lines = decodedLines(bytes, contents.encoding);
-    if (!lines.isEmpty() && lines.front().text.startsWith(QChar(0xFEFF)))
-        lines.front().text.remove(0, 1);
-    if (!lines.isEmpty())
-        contents.firstLine = lines.front().text.split(contents.separator);
-    for (FileLine& line : lines) {
-        if (line.text.isEmpty())
-            continue;
-        DictEntry row(line.text, contents.separator);
-        if (!line.undecoded.isEmpty()) {
-            row.setUndecodedLine(std::move(line.undecoded));
-            ++contents.undecodedLines;
-        }
+    WordListFormat& format = contents.format;
+    format.encoding = wordListEncoding(fileName, bytes, encoding);
+    format.readEncoding = format.encoding;
+    format.separator = wordListSeparator(fileName, bytes);
+    FileLines read = decodedLines(bytes, format.encoding);
+    format.leadingBytes = std::move(read.leading);
+    format.lineEnd = std::move(read.lineEnd);
+    if (!read.lines.isEmpty())
+        contents.firstLine = read.lines.front().text.split(format.separator);
+    for (FileLine& line : read.lines) {
+        DictEntry row(line.text, format.separator);
+        line.kept.cells = row.entryColumns();
+        contents.undecodedLines += !line.kept.decoded;
+        row.setFileLine(std::move(line.kept));
         contents.rows.append(std::move(row));
     }
     if (contents.undecodedLines > 0)
@@ -295,24 +394,86 @@ WordListFileContents readWordListFile(const QString& path, CFStringEncoding enco
     return contents;
 }
 
-QByteArray wordListText(const QList<DictEntry>& rows, const QString& separator)
+namespace {
+
+// The bytes of a cell not edited, when it has bytes of its own that read as it does.
+std::optional<QByteArray> keptCellBytes(const DictEntry& row, qsizetype cell,
+    const QList<QByteArray>& cellBytes, CFStringEncoding readEncoding)
 {
-    const QByteArray tab = (separator.isEmpty() ? QStringLiteral("\t") : separator).toUtf8();
-    QByteArray text;
-    for (const DictEntry& row : rows) {
-        if (!row.undecodedLine().isEmpty()) {
-            text += row.undecodedLine() + '\n';
-            continue;
+    const WordListLine* line = row.fileLine();
+    if (cell >= cellBytes.size() || cell >= line->cells.size()
+        || row.entryColumns()[cell] != line->cells[cell])
+        return std::nullopt;
+    const QByteArray& bytes = cellBytes[cell];
+    if (decodedWithReplacements(bytes.constData(), bytes.size(), readEncoding) != line->cells[cell])
+        return std::nullopt;
+    return bytes;
+}
+
+// The row's bytes, its line end included; nothing when the encoding cannot hold a cell written
+// as text.
+std::optional<QByteArray> rowBytes(const DictEntry& row, const WordListFormat& format, bool last)
+{
+    const WordListLine* line = row.fileLine();
+    // Kept bytes are in the encoding read: a list saved in another one rewrites what decoded.
+    const bool keepsBytes = line && (format.encoding == format.readEncoding || !line->decoded);
+    QByteArray bytes;
+    if (keepsBytes && row.isAsRead()) {
+        bytes = line->bytes;
+    } else {
+        const QString separator
+            = format.separator.isEmpty() ? QStringLiteral("\t") : format.separator;
+        const std::optional<QByteArray> encodedSeparator
+            = encodeCompletely(separator, format.encoding);
+        if (!encodedSeparator)
+            return std::nullopt;
+        QList<QByteArray> cellBytes;
+        if (keepsBytes) {
+            if (const std::optional<QByteArray> readSeparator
+                = encodeCompletely(separator, format.readEncoding))
+                cellBytes = cellsOfLine(line->bytes, *readSeparator);
         }
         const QStringList& cells = row.entryColumns();
-        for (qsizetype i = 0; i < cells.size(); ++i) {
+        for (qsizetype i = 0; i < row.cellCountToWrite(); ++i) {
             if (i > 0)
-                text += tab;
-            text += cells[i].toUtf8();
+                bytes += *encodedSeparator;
+            std::optional<QByteArray> cell = keptCellBytes(row, i, cellBytes, format.readEncoding);
+            if (!cell)
+                cell = encodeCompletely(cells[i], format.encoding);
+            if (!cell)
+                return std::nullopt;
+            bytes += *cell;
         }
-        text += '\n';
+    }
+    if (line && (!line->end.isEmpty() || last))
+        return bytes + line->end;
+    const std::optional<QByteArray> end = encodeCompletely(format.lineEnd, format.encoding);
+    if (!end)
+        return std::nullopt;
+    return bytes + *end;
+}
+
+} // namespace
+
+std::optional<QByteArray> wordListText(const QList<DictEntry>& rows, const WordListFormat& format)
+{
+    QByteArray text = format.leadingBytes;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const std::optional<QByteArray> row = rowBytes(rows[i], format, i + 1 == rows.size());
+        if (!row)
+            return std::nullopt;
+        text += *row;
     }
     return text;
+}
+
+int firstRowOutsideEncoding(const QList<DictEntry>& rows, const WordListFormat& format)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!rowBytes(rows[i], format, i + 1 == rows.size()))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 QString wordListBackupPath(const QString& path)
@@ -323,16 +484,37 @@ QString wordListBackupPath(const QString& path)
     return Utils::stringByDeletingPathExtension(path) + u"-sav."_s + extension;
 }
 
-bool saveWordListFile(const QString& path, const QList<DictEntry>& rows, const QString& separator)
+namespace {
+
+// The rows' text; nothing, logged, when the encoding cannot hold a row.
+std::optional<QByteArray> wordListTextToWrite(
+    const QString& path, const QList<DictEntry>& rows, const WordListFormat& format)
 {
-    return writeAtomically(path, wordListText(rows, separator));
+    std::optional<QByteArray> text = wordListText(rows, format);
+    if (!text)
+        qCWarning(lcWordList) << "not written:" << path << "row"
+                              << firstRowOutsideEncoding(rows, format) + 1
+                              << "does not fit encoding" << format.encoding;
+    return text;
+}
+
+} // namespace
+
+bool saveWordListFile(
+    const QString& path, const QList<DictEntry>& rows, const WordListFormat& format)
+{
+    const std::optional<QByteArray> text = wordListTextToWrite(path, rows, format);
+    return text && writeAtomically(path, *text);
 }
 
 bool saveWordListDocument(
-    const QString& path, const QList<DictEntry>& rows, const QString& separator)
+    const QString& path, const QList<DictEntry>& rows, const WordListFormat& format)
 {
+    const std::optional<QByteArray> text = wordListTextToWrite(path, rows, format);
+    if (!text)
+        return false;
     ReplacementFile file(QFile::encodeName(path).toStdString());
-    if (!file.Write(viewOf(wordListText(rows, separator)))) {
+    if (!file.Write(viewOf(*text))) {
         qCWarning(lcWordList) << "cannot write" << path << QString::fromStdString(file.ErrorText());
         return false;
     }

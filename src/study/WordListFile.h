@@ -2,15 +2,17 @@
 
 // Word-list files: small plain-text tables, one row a line, cells split by TAB, ",", " " or
 // " — ". Reading guesses the encoding and the separator and converts numbered vocabulary
-// lists first; writing is UTF-8 with LF line ends, atomic, with a "-sav" copy of the file it
+// lists first; writing keeps the encoding, the byte order mark and the line ends read, writes
+// the lines of rows not edited byte for byte, and is atomic, with a "-sav" copy of the file it
 // replaces.
 //
 //   WordListFileContents list = readWordListFile(u"/x/list/words.txt"_s,
 //   Encoding::DetectAutomatically); if (list.status == WordListLoadStatus::Loaded) ... list.rows
-//   ... saveWordListDocument(u"/x/list/words.txt"_s, list.rows, list.separator);   // keeps
+//   ... saveWordListDocument(u"/x/list/words.txt"_s, list.rows, list.format);   // keeps
 //   words-sav.txt
 
 #include <cstdint>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -34,11 +36,19 @@ enum class WordListLoadStatus {
     ConversionFailed, // a numbered list whose converted file could not be made
 };
 
+// How a list is written.
+struct WordListFormat {
+    CFStringEncoding encoding = Encoding::UTF8; // of the rows written
+    CFStringEncoding readEncoding = Encoding::UTF8; // of the file lines the rows keep
+    QString separator = QStringLiteral("\t");
+    QByteArray leadingBytes; // before the first line: a byte order mark, empty lines
+    QString lineEnd = QStringLiteral("\n"); // after the rows the file did not hold
+};
+
 struct WordListFileContents {
     WordListLoadStatus status = WordListLoadStatus::Unreadable;
     QString path; // the file read: the converted one for a numbered list
-    CFStringEncoding encoding = Encoding::UTF8;
-    QString separator = QStringLiteral("\t");
+    WordListFormat format;
     // The first decoded line split at every separator: the column titles of the header line.
     QStringList firstLine;
     QList<DictEntry> rows;
@@ -46,15 +56,17 @@ struct WordListFileContents {
 };
 
 // Reads the word-list file in the encoding (Encoding::DetectAutomatically guesses it; 4, the
-// UTF-8 of the other numbering, is taken as UTF-8). Valid UTF-8 holding a non-ASCII byte, or
-// starting with a byte order mark, is read as UTF-8 when the encoding is guessed or Mac
-// Japanese; otherwise an "edict" list guessed is Mac Japanese and any other file is detected
-// from its bytes. The separator is "," for a "csv" extension, TAB for "tsv", else guessed from
-// the bytes, and " — " whenever the name holds "Пары". Lines end at CR, LF or NUL; empty
-// lines are skipped. A line that does not decode is a row all the same: its cells show what
-// decodes, U+FFFD for the rest, and it keeps its bytes (DictEntry::undecodedLine), so that a
-// save writes it back unchanged. A "wordListN.ext" file is converted first
-// (convertNumberedWordList) and the converted file read.
+// UTF-8 of the other numbering, is taken as UTF-8). A file starting with a UTF-8 byte order
+// mark, or whose lines holding a non-ASCII byte are mostly valid UTF-8, is read as UTF-8 when
+// the encoding is guessed or Mac Japanese; otherwise an "edict" list guessed is Mac Japanese
+// and any other file is detected from its bytes, where one line that does not decode does not
+// decide: the Japanese encoding most of those lines decode in is taken before a Cyrillic code
+// page. The separator is "," for a "csv" extension, TAB for "tsv", else guessed from the
+// bytes, and " — " whenever the name holds "Пары". Lines end at CR, LF or NUL; empty lines are
+// skipped. Each row keeps its file line (DictEntry::fileLine) with the line ends after it. A
+// line that does not decode is a row all the same: its cells show what decodes, U+FFFD for the
+// rest. A "wordListN.ext" file is converted first (convertNumberedWordList) and the converted
+// file read.
 WordListFileContents readWordListFile(const QString& path, CFStringEncoding encoding);
 
 // Whether the file name asks for the numbered-list conversion: "wordList" in any case and "."
@@ -70,19 +82,28 @@ bool isNumberedWordListName(const QString& fileName);
 // at the first empty line.
 QString convertNumberedWordList(const QString& path);
 
-// The rows as the file holds them: UTF-8, each cell after the first preceded by the
-// separator (TAB when empty), every line ended by LF; a line that did not decode as its bytes.
-QByteArray wordListText(const QList<DictEntry>& rows, const QString& separator);
+// The rows as the file holds them: the format's leading bytes, then each row not edited as its
+// file line when the encoding is the one read (a line that did not decode whatever the
+// encoding), each other row in the encoding, each cell after the first preceded by the
+// separator (TAB when empty), a cell not edited as its bytes when they did not decode. A row
+// ends as its file line did, else with the format's line end; the last row of the file
+// without a line end stays so. Nothing when the encoding cannot hold a row.
+std::optional<QByteArray> wordListText(const QList<DictEntry>& rows, const WordListFormat& format);
+
+// The first row (from 0) that the format's encoding cannot hold; -1 when it holds every row.
+int firstRowOutsideEncoding(const QList<DictEntry>& rows, const WordListFormat& format);
 
 // The backup beside a list: "a/words.txt" gives "a/words-sav.txt", "a/words" "a/words-sav".
 QString wordListBackupPath(const QString& path);
 
-// Writes the rows to the path atomically: false, and the file as it was, when it cannot be
-// written.
-bool saveWordListFile(const QString& path, const QList<DictEntry>& rows, const QString& separator);
+// Writes the rows to the path atomically: false, and the file as it was, when the encoding
+// cannot hold a row or the file cannot be written.
+bool saveWordListFile(
+    const QString& path, const QList<DictEntry>& rows, const WordListFormat& format);
 
 // Saves over the list's own file: the text is written to a temporary file first, then the
 // previous file is copied to its backup (a failed copy does not stop the save), then the new
-// text replaces the file. False, and the list file as it was, when the text cannot be written.
+// text replaces the file. False, and the list file as it was, when the encoding cannot hold a
+// row or the text cannot be written.
 bool saveWordListDocument(
-    const QString& path, const QList<DictEntry>& rows, const QString& separator);
+    const QString& path, const QList<DictEntry>& rows, const WordListFormat& format);

@@ -32,8 +32,7 @@ WordListLoadStatus WordListModel::loadFile(const QString& path, CFStringEncoding
     beginResetModel();
     mWordArray = std::move(contents.rows);
     mFirstLine = std::move(contents.firstLine);
-    mSeparator = std::move(contents.separator);
-    mEncoding = contents.encoding;
+    mFormat = std::move(contents.format);
     mFilePath = std::move(contents.path);
     mFirstLineHeader = false;
     endResetModel();
@@ -43,7 +42,7 @@ WordListLoadStatus WordListModel::loadFile(const QString& path, CFStringEncoding
 
 bool WordListModel::saveDocument()
 {
-    if (mFilePath.isEmpty() || !saveWordListDocument(mFilePath, mWordArray, mSeparator))
+    if (mFilePath.isEmpty() || !saveWordListDocument(mFilePath, mWordArray, mFormat))
         return false;
     setDirty(false);
     return true;
@@ -51,7 +50,7 @@ bool WordListModel::saveDocument()
 
 bool WordListModel::saveDocumentAs(const QString& path)
 {
-    if (!saveWordListFile(path, mWordArray, mSeparator))
+    if (!saveWordListFile(path, mWordArray, mFormat))
         return false;
     mFilePath = path;
     return true;
@@ -60,7 +59,7 @@ bool WordListModel::saveDocumentAs(const QString& path)
 int WordListModel::undecodedRowCount() const
 {
     return static_cast<int>(std::count_if(mWordArray.begin(), mWordArray.end(),
-        [](const DictEntry& row) { return !row.undecodedLine().isEmpty(); }));
+        [](const DictEntry& row) { return row.isUndecoded(); }));
 }
 
 void WordListModel::setDirty(bool dirty)

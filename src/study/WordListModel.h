@@ -37,17 +37,21 @@ public:
 
     // --- The file ---
     // Reads the file (readWordListFile) and, when it loaded, takes its rows, first line,
-    // separator, encoding and path, turns the header line off and refreshes the columns. Any
+    // format and path, turns the header line off and refreshes the columns. Any
     // other outcome changes nothing, so a later save cannot write over the file that failed.
     WordListLoadStatus loadFile(const QString& path, CFStringEncoding encoding);
     // Writes the rows to the list's file, its previous text kept in the "-sav" backup: false,
-    // and still dirty, when it cannot be written.
+    // and still dirty, when it cannot be written (also when the encoding cannot hold a row).
     bool saveDocument();
     // Writes the rows to the path and makes it the list's file; the dirty flag stays as it was.
     bool saveDocumentAs(const QString& path);
     const QString& fileName() const { return mFilePath; }
-    const QString& separator() const { return mSeparator; }
-    CFStringEncoding encoding() const { return mEncoding; }
+    const WordListFormat& format() const { return mFormat; }
+    const QString& separator() const { return mFormat.separator; }
+    // The encoding the rows are written in; the rows read keep their lines' bytes only in the
+    // encoding read.
+    CFStringEncoding encoding() const { return mFormat.encoding; }
+    void setEncoding(CFStringEncoding encoding) { mFormat.encoding = encoding; }
     bool isDirty() const { return mDirty; }
     void setDirty(bool dirty);
 
@@ -58,7 +62,7 @@ public:
 
     // --- Rows and columns ---
     const QList<DictEntry>& wordArray() const { return mWordArray; }
-    // The rows whose file line did not decode and that are kept as their bytes.
+    // The rows whose file line did not decode.
     int undecodedRowCount() const;
     // Numbers the rows in their order, pads short rows with empty cells to the widest one and
     // sets the column titles: the number of data columns plus one.
@@ -103,8 +107,7 @@ private:
     QStringList mTitles; // of the data columns
     bool mFirstLineHeader = false;
     int mDataColumns = 0;
-    QString mSeparator = QStringLiteral("\t");
+    WordListFormat mFormat;
     QString mFilePath;
-    CFStringEncoding mEncoding = Encoding::UTF8;
     bool mDirty = false;
 };

@@ -59,6 +59,14 @@ TEST(WordListFile, SeparatorsAndEncodingsAreFoundFromNameAndBytes)
         { "utf8.txt", "x\ty\n", 4, u"\t"_s, { { u"x"_s, u"y"_s } } },
         { "nul.txt", std::string("a\tb\0c\td\r\r", 10), detect, u"\t"_s,
             { { u"a"_s, u"b"_s }, { u"c"_s, u"d"_s } } },
+        // One line that does not decode decides nothing: the other lines' encoding is taken.
+        { "sjis.txt", sjis("犬\tdog\n猫\tcat\n") + "\x82\xFF\x82\xA0\tbad\n" + sjis("鳥\tbird\n"),
+            detect, u"\t"_s,
+            { { u"犬"_s, u"dog"_s }, { u"猫"_s, u"cat"_s }, { u"\uFFFD\uFFFDあ"_s, u"bad"_s },
+                { u"鳥"_s, u"bird"_s } },
+            Encoding::MacJapanese },
+        { "utf8-bad.txt", "犬\tdog\n猫\tcat\n\xE7\x8A\tbad\n", Encoding::MacJapanese, u"\t"_s,
+            { { u"犬"_s, u"dog"_s }, { u"猫"_s, u"cat"_s }, { u"\uFFFD\uFFFD"_s, u"bad"_s } } },
     };
     for (const Case& c : cases) {
         TempDir folder;
@@ -66,14 +74,14 @@ TEST(WordListFile, SeparatorsAndEncodingsAreFoundFromNameAndBytes)
         const WordListFileContents contents
             = readWordListFile(pathOf(folder.file(c.name)), c.encoding);
         ASSERT_EQ(contents.status, WordListLoadStatus::Loaded) << c.name;
-        EXPECT_EQ(contents.separator, c.separator) << c.name;
+        EXPECT_EQ(contents.format.separator, c.separator) << c.name;
         EXPECT_EQ(cellsOf(contents.rows), c.rows) << c.name;
-        EXPECT_EQ(contents.encoding, c.read) << c.name;
+        EXPECT_EQ(contents.format.encoding, c.read) << c.name;
         EXPECT_EQ(contents.firstLine, c.rows.front()) << c.name;
     }
 }
 
-TEST(WordListFile, ARussianPairListInWindowsCyrillicIsDetected)
+TEST(WordListFile, RussianListsInWindowsCyrillicAreDetected)
 {
     TempDir folder;
     const QString text = u"Пары слов: дом — house\r\nсобака — dog\r\nкошка — cat\r\n"_s;
@@ -81,10 +89,20 @@ TEST(WordListFile, ARussianPairListInWindowsCyrillicIsDetected)
     const WordListFileContents contents
         = readWordListFile(pathOf(folder.file("Пары.txt")), Encoding::DetectAutomatically);
     ASSERT_EQ(contents.status, WordListLoadStatus::Loaded);
-    EXPECT_EQ(contents.encoding, Encoding::WindowsCyrillic);
+    EXPECT_EQ(contents.format.encoding, Encoding::WindowsCyrillic);
     EXPECT_EQ(cellsOf(contents.rows),
         (std::vector<QStringList> { { u"Пары слов: дом"_s, u"house"_s }, { u"собака"_s, u"dog"_s },
             { u"кошка"_s, u"cat"_s } }));
+
+    // Half of these lines are Mac Japanese as well, by chance.
+    const QString words = u"изображения\tw\nповторно\tw\nкандзи\tw\nЗаменить\tw\nимени\tw\n"
+                          "Текст\tw\nкун\tw\nВкл\tw\nтекста\tw\nслово\tw\nнеизвестная\tw\n"
+                          "Применить\tw\n"_s;
+    writeFile(folder.file("words.txt"), windowsCyrillic(words));
+    const WordListFileContents list
+        = readWordListFile(pathOf(folder.file("words.txt")), Encoding::DetectAutomatically);
+    EXPECT_EQ(list.format.encoding, Encoding::WindowsCyrillic);
+    EXPECT_EQ(list.rows.front().entryColumns().front(), u"изображения"_s);
 }
 
 TEST(WordListFile, FilesThatCannotBeShownAreRefused)
@@ -120,22 +138,97 @@ TEST(WordListFile, LinesThatDoNotDecodeAreKeptByteForByte)
     ASSERT_EQ(contents.rows.size(), 4);
     EXPECT_EQ(contents.undecodedLines, 2);
     EXPECT_EQ(contents.rows[1].entryColumns(), (QStringList { u"\uFFFD\uFFFD\uFFFD"_s, u"bad"_s }));
-    EXPECT_EQ(contents.rows[1].undecodedLine(), QByteArray("\xFF\xFE\xFD\tbad"));
-    EXPECT_TRUE(contents.rows[0].undecodedLine().isEmpty());
+    EXPECT_TRUE(contents.rows[1].isUndecoded());
+    EXPECT_FALSE(contents.rows[0].isUndecoded());
     EXPECT_TRUE(contents.rows[3].entryColumns().front().contains(QChar::ReplacementCharacter));
 
     const QString path = pathOf(folder.file("mixed.txt"));
-    // The line ends become LF; every byte of the lines stays.
-    const std::string saved = "ok\tfine\n\xFF\xFE\xFD\tbad\nstill\tok\n" + sjis("猫\tねこ\n");
-    ASSERT_TRUE(saveWordListDocument(path, contents.rows, contents.separator));
-    EXPECT_EQ(readFile(folder.file("mixed.txt")), saved);
+    ASSERT_TRUE(saveWordListDocument(path, contents.rows, contents.format));
+    EXPECT_EQ(readFile(folder.file("mixed.txt")), bytes);
     EXPECT_EQ(readWordListFile(path, Encoding::UTF8).rows, contents.rows);
 
-    // An edited row is text from then on.
-    contents.rows[1].setValue(u"fixed"_s, u"1"_s);
-    ASSERT_TRUE(saveWordListDocument(path, contents.rows, contents.separator));
+    // An edited cell is written as text; the cells not edited keep their bytes.
+    contents.rows[1].setValue(u"fixed"_s, u"2"_s);
+    contents.rows[3].setValue(u"cat"_s, u"2"_s);
+    ASSERT_TRUE(saveWordListDocument(path, contents.rows, contents.format));
     EXPECT_EQ(readFile(folder.file("mixed.txt")),
-        "ok\tfine\nfixed\tbad\nstill\tok\n" + sjis("猫\tねこ\n"));
+        "ok\tfine\n\xFF\xFE\xFD\tfixed\r\nstill\tok\n" + sjis("猫") + "\tcat\n");
+    // Left with its marks, an edited cell is text that says it lost its bytes.
+    contents.rows[1].setValue(u"\uFFFD\uFFFD"_s, u"1"_s);
+    EXPECT_EQ(wordListText(contents.rows, contents.format)->mid(8, 9),
+        QByteArray("\xEF\xBF\xBD\xEF\xBF\xBD\tfi"));
+}
+
+// Saved without edits a list is the file it was, whatever its encoding, line ends and byte
+// order mark; an edited row is written in the list's encoding with the line end it had.
+TEST(WordListFile, RowsNotEditedAreWrittenBackByteForByte)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string edited; // the first cell of the second row set to 犬
+        CFStringEncoding read;
+    };
+    const auto utf16le = [](const QString& text) {
+        return std::string(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const std::vector<Case> cases {
+        { "crlf.txt", sjis("見る\tみる\r\n猫\tねこ\r\n"), sjis("見る\tみる\r\n犬\tねこ\r\n"),
+            Encoding::MacJapanese },
+        // Empty lines, lines ending at CR or NUL and a last line without an end all stay.
+        { "ends.txt", sjis("\n\n猫\tねこ\r\r\nb\tx") + std::string("\0\0c\td", 5),
+            sjis("\n\n猫\tねこ\r\r\n犬\tx") + std::string("\0\0c\td", 5), Encoding::MacJapanese },
+        { "bom.txt",
+            "\xEF\xBB\xBF"
+            "a\tb\r\nc\td\r\n",
+            "\xEF\xBB\xBF"
+            "a\tb\r\n犬\td\r\n",
+            Encoding::UTF8 },
+        { "euc.txt", "\xB8\xAB\xA4\xEB\tmiru\n\xC7\xAD\tneko\n",
+            "\xB8\xAB\xA4\xEB\tmiru\n\xB8\xA4\tneko\n", Encoding::EUCJP },
+        { "utf16.txt", utf16le(u"\uFEFF見る\tみる\r\n猫\tねこ\r\n"_s),
+            utf16le(u"\uFEFF見る\tみる\r\n犬\tねこ\r\n"_s), Encoding::UTF16LE },
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        writeFile(folder.file(c.name), c.bytes);
+        WordListFileContents contents
+            = readWordListFile(pathOf(folder.file(c.name)), Encoding::DetectAutomatically);
+        ASSERT_EQ(contents.status, WordListLoadStatus::Loaded) << c.name;
+        EXPECT_EQ(contents.format.encoding, c.read) << c.name;
+        ASSERT_GE(contents.rows.size(), 2) << c.name;
+        // Rows padded to the widest one are not edited.
+        contents.rows[1].entryColumns().resize(4);
+        EXPECT_EQ(wordListText(contents.rows, contents.format), QByteArray::fromStdString(c.bytes))
+            << c.name;
+        contents.rows[1].setValue(u"犬"_s, u"1"_s);
+        EXPECT_EQ(wordListText(contents.rows, contents.format), QByteArray::fromStdString(c.edited))
+            << c.name;
+    }
+}
+
+// An encoding that cannot hold an edited row writes nothing; in UTF-8 every row that decoded
+// is converted and a line that did not decode keeps its bytes.
+TEST(WordListFile, ARowTheEncodingCannotHoldIsNotWritten)
+{
+    TempDir folder;
+    const std::string original
+        = sjis("犬\tdog\n") + "\x82\xFF\tbad\n" + sjis("猫\tcat\n鳥\tbird\n");
+    writeFile(folder.file("words.txt"), original);
+    const QString path = pathOf(folder.file("words.txt"));
+    WordListFileContents contents = readWordListFile(path, Encoding::DetectAutomatically);
+    ASSERT_EQ(contents.format.encoding, Encoding::MacJapanese);
+    EXPECT_EQ(firstRowOutsideEncoding(contents.rows, contents.format), -1);
+    contents.rows[2].setValue(u"고양이"_s, u"2"_s);
+    EXPECT_EQ(firstRowOutsideEncoding(contents.rows, contents.format), 2);
+    EXPECT_FALSE(wordListText(contents.rows, contents.format));
+    EXPECT_FALSE(saveWordListDocument(path, contents.rows, contents.format));
+    EXPECT_EQ(readFile(folder.file("words.txt")), original);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("words-sav.txt")));
+
+    contents.format.encoding = Encoding::UTF8;
+    ASSERT_TRUE(saveWordListDocument(path, contents.rows, contents.format));
+    EXPECT_EQ(readFile(folder.file("words.txt")), "犬\tdog\n\x82\xFF\tbad\n猫\t고양이\n鳥\tbird\n");
 }
 
 TEST(WordListFile, NumberedListsAreConvertedBeforeLoading)
@@ -168,20 +261,22 @@ TEST(WordListFile, NumberedListsAreConvertedBeforeLoading)
     EXPECT_TRUE(isNumberedWordListName(u"WORDLIST9.lst"_s));
 }
 
-TEST(WordListFile, SavingWritesUtf8LinesAndKeepsTheOldTextAsBackup)
+TEST(WordListFile, SavingNewRowsWritesUtf8LinesAndKeepsTheOldTextAsBackup)
 {
     TempDir folder;
     const QString path = pathOf(folder.file("words.txt"));
     writeFile(folder.file("words.txt"), "old\ttext\n");
     const QList<DictEntry> rows { DictEntry(QStringList { u"a"_s, QString(), u"c"_s }),
         DictEntry(QStringList { u"見る"_s }) };
-    ASSERT_TRUE(saveWordListDocument(path, rows, u"\t"_s));
+    ASSERT_TRUE(saveWordListDocument(path, rows, WordListFormat {}));
     EXPECT_EQ(readFile(folder.file("words.txt")), "a\t\tc\n見る\n");
     EXPECT_EQ(readFile(folder.file("words-sav.txt")), "old\ttext\n");
 
-    ASSERT_TRUE(saveWordListDocument(path, { DictEntry(QStringList { u"b"_s }) }, u" — "_s));
+    WordListFormat pairs;
+    pairs.separator = kPairSeparator.toString();
+    ASSERT_TRUE(saveWordListDocument(path, { DictEntry(QStringList { u"b"_s }) }, pairs));
     EXPECT_EQ(readFile(folder.file("words-sav.txt")), "a\t\tc\n見る\n");
-    EXPECT_EQ(wordListText(rows, u" — "_s), QByteArray("a —  — c\n見る\n"));
+    EXPECT_EQ(wordListText(rows, pairs), QByteArray("a —  — c\n見る\n"));
 
     EXPECT_EQ(wordListBackupPath(u"/a/list.txt"_s), u"/a/list-sav.txt"_s);
     EXPECT_EQ(wordListBackupPath(u"/a/vs"_s), u"/a/vs-sav"_s);
@@ -196,8 +291,9 @@ TEST(WordListFile, AFailedSaveLeavesBothFilesAsTheyWere)
 
     // The disk fills while the text is written.
     bool written = true;
-    withFileSizeLimit(200,
-        [&] { written = saveWordListDocument(pathOf(folder.file("words.txt")), rows, u"\t"_s); });
+    withFileSizeLimit(200, [&] {
+        written = saveWordListDocument(pathOf(folder.file("words.txt")), rows, WordListFormat {});
+    });
 
     EXPECT_FALSE(written);
     EXPECT_EQ(readFile(folder.file("words.txt")), "old\n");

@@ -21,7 +21,7 @@
 
 #include "engine/index/EdictWordLists.h"
 #include "engine/prefs/WordListServices.h"
-#include "util/process/SaveChangesQuestion.h"
+#include "japanese/gui/EncodingMenus.h"
 #include "study/WordListColumnWidths.h"
 #include "study/WordListFile.h"
 #include "study/gui/EditableHeaderView.h"
@@ -30,6 +30,7 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
 #include "util/process/Defaults.h"
+#include "util/process/SaveChangesQuestion.h"
 #include "util/process/UiBridge.h"
 #include "util/text/StringUtils.h"
 #include "widgets/TableFonts.h"
@@ -314,9 +315,9 @@ bool WordList::askToSaveChanges()
 {
     if (!mModel.isDirty())
         return true;
-    switch (::askToSaveChanges(
-        tr("Do you want to save the changes you made in the word list \"%1\"?")
-            .arg(Utils::lastPathComponent(mModel.fileName())))) {
+    switch (
+        ::askToSaveChanges(tr("Do you want to save the changes you made in the word list \"%1\"?")
+                               .arg(Utils::lastPathComponent(mModel.fileName())))) {
     case SaveChangesAnswer::Save:
         return saveDocument();
     case SaveChangesAnswer::DontSave:
@@ -372,8 +373,8 @@ void WordList::takeLastLineOfFile()
         return;
     DictEntry row = file.rows.back();
     // Cut as the list's other rows are, whatever separator the file alone suggests.
-    if (row.undecodedLine().isEmpty())
-        row = DictEntry(row.entryColumns().join(file.separator), mModel.separator());
+    if (!row.isUndecoded())
+        row = DictEntry(row.entryColumns().join(file.format.separator), mModel.separator());
     const bool edited = mModel.isDirty();
     mModel.insertEntry(mModel.rowCount(), row);
     mModel.setDirty(edited);
@@ -433,8 +434,30 @@ void WordList::showListSize()
                                       : QString());
 }
 
+bool WordList::agreeOnEncodingToWrite()
+{
+    const int row = firstRowOutsideEncoding(mModel.wordArray(), mModel.format());
+    if (row < 0 || mModel.encoding() == Encoding::UTF8)
+        return true;
+    // Written in UTF-8 unasked, the rest of the list would read as garbage in its encoding.
+    const int answer = runAlert({ AlertStyle::Warning,
+        tr("Row %1 of the word list \"%2\" holds characters that %3 cannot hold: %4\n"
+           "Do you want to save the list in UTF-8?")
+            .arg(row + 1)
+            .arg(Utils::lastPathComponent(mModel.fileName()),
+                Encodings::titleOfEncoding(mModel.encoding()),
+                mModel.wordArray()[row].entryColumns().join(u' ')),
+        { tr("Save in UTF-8"), tr("Cancel") }, 1 });
+    if (answer != kAlertFirstButton)
+        return false;
+    mModel.setEncoding(Encoding::UTF8);
+    return true;
+}
+
 bool WordList::saveDocument()
 {
+    if (!agreeOnEncodingToWrite())
+        return false;
     if (mModel.saveDocument())
         return true;
     runAlert({ AlertStyle::Warning,
@@ -455,6 +478,8 @@ void WordList::saveDocumentAs()
 
 bool WordList::saveDocumentAs(const QString& path)
 {
+    if (!agreeOnEncodingToWrite())
+        return false;
     if (!mModel.saveDocumentAs(path)) {
         runAlert({ AlertStyle::Warning, tr("The word list could not be saved to %1.").arg(path),
             { tr("OK") } });

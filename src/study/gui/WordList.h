@@ -91,8 +91,12 @@ public:
     void updateSize();
     void showListSize();
 
+    // When the list's encoding cannot hold a row, asks whether to save the list in UTF-8,
+    // naming the row: false for Cancel (Escape).
+    bool agreeOnEncodingToWrite();
     // Writes the list to its file, keeping the old text as the "-sav" backup: false, with an
-    // alert and the list still modified, when it cannot be written.
+    // alert and the list still modified, when it cannot be written; false, with the list still
+    // modified, when the user would not have it in UTF-8.
     bool saveDocument();
     // Asks for a ".txt" path and writes the list there.
     void saveDocumentAs();

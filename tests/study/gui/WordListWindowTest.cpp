@@ -25,6 +25,7 @@
 
 using namespace Qt::StringLiterals;
 using yomira::test::readFile;
+using yomira::test::sjis;
 using yomira::test::writeFile;
 
 namespace {
@@ -224,7 +225,8 @@ TEST_F(WordListWindowTest, ClosingAModifiedListAsksWhatToDo)
     bridge->answers = { kAlertSecondButton }; // Cancel
     EXPECT_FALSE(window->close());
     EXPECT_EQ(bridge->messages(),
-        QStringList { u"Do you want to save the changes you made in the word list \"words.txt\"?"_s });
+        QStringList {
+            u"Do you want to save the changes you made in the word list \"words.txt\"?"_s });
     EXPECT_EQ(
         bridge->alerts.back().buttons, (QStringList { u"Save"_s, u"Cancel"_s, u"Don't Save"_s }));
     EXPECT_EQ(readFile(listPath), "a\tb\n");
@@ -381,6 +383,52 @@ TEST_F(WordListWindowTest, LinesThatDoNotDecodeAreShownCountedAndSavedUnchanged)
     EXPECT_EQ(readFile(listPath), bytes);
 }
 
+// One line that does not decode leaves a Shift-JIS list Shift-JIS: it is shown and saved in
+// it, the lines not edited byte for byte and the line that did not decode with its bytes.
+TEST_F(WordListWindowTest, AShiftJISListWithABadLineIsShownAndSavedInShiftJIS)
+{
+    const std::string bad = "\x82\xFF\x82\xA0\tbad line\n";
+    const std::string original = sjis("犬\tdog\n猫\tcat\n") + bad + sjis("鳥\tbird\n");
+    load(original);
+    EXPECT_EQ(cell(0, 1), u"犬"_s);
+    EXPECT_EQ(cell(3, 1), u"鳥"_s);
+    EXPECT_TRUE(cell(2, 1).contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(cell(2, 2), u"bad line"_s);
+
+    ASSERT_TRUE(list().setData(list().index(1, 2), u"kitten"_s));
+    ASSERT_TRUE(window->saveDocument());
+    const std::string edited = sjis("犬\tdog\n猫\tkitten\n");
+    EXPECT_EQ(readFile(listPath), edited + bad + sjis("鳥\tbird\n"));
+    EXPECT_EQ(readFile(data.file("list/words-sav.txt")), original);
+
+    // The cell that did not decode keeps its bytes when another cell of its row is edited.
+    ASSERT_TRUE(list().setData(list().index(2, 2), u"fixed"_s));
+    ASSERT_TRUE(window->saveDocument());
+    EXPECT_EQ(readFile(listPath), edited + "\x82\xFF\x82\xA0\tfixed\n" + sjis("鳥\tbird\n"));
+}
+
+TEST_F(WordListWindowTest, TextTheListsEncodingCannotHoldIsSavedInUtf8OnlyWhenAgreed)
+{
+    const std::string original = sjis("犬\tdog\n猫\tcat\n");
+    load(original);
+    ASSERT_TRUE(list().setData(list().index(1, 2), u"고양이"_s));
+
+    bridge->answers = { kAlertSecondButton }; // Cancel
+    EXPECT_FALSE(window->saveDocument());
+    EXPECT_EQ(bridge->messages(),
+        QStringList {
+            u"Row 2 of the word list \"words.txt\" holds characters that Mac "
+            "Japanese cannot hold: 猫 고양이\nDo you want to save the list in UTF-8?"_s });
+    EXPECT_EQ(bridge->alerts.back().buttons, (QStringList { u"Save in UTF-8"_s, u"Cancel"_s }));
+    EXPECT_EQ(readFile(listPath), original);
+    EXPECT_TRUE(list().isDirty());
+
+    bridge->answers = { kAlertFirstButton }; // Save in UTF-8
+    EXPECT_TRUE(window->saveDocument());
+    EXPECT_EQ(readFile(listPath), "犬\tdog\n猫\t고양이\n");
+    EXPECT_FALSE(list().isDirty());
+}
+
 TEST(WordListRealData, AnEdictListIsShownSavedAndReadBackUnchanged)
 {
     const std::optional<std::filesystem::path> edict = yomira::test::realDataFile("edict");
@@ -430,11 +478,14 @@ TEST(WordListRealData, AnEdictListIsShownSavedAndReadBackUnchanged)
         shared.grab().save(QString::fromLocal8Bit(folder) + u"/word-list.png"_s);
     }
 
+    // Saved unchanged, the list is the file it was, byte for byte.
+    const std::string exported = readFile(listFile);
     list.setDirty(true);
     ASSERT_TRUE(shared.saveDocument());
+    EXPECT_EQ(readFile(listFile), exported);
     const QList<DictEntry> before = list.wordArray();
     ASSERT_GT(shared.loadFile(pathOf(listFile), Encoding::MacJapanese), 0);
-    EXPECT_EQ(list.encoding(), Encoding::UTF8);
+    EXPECT_EQ(list.encoding(), Encoding::MacJapanese);
     ASSERT_EQ(list.wordArray().size(), before.size());
     for (qsizetype row = 0; row < before.size(); ++row)
         ASSERT_EQ(list.wordArray()[row].entryColumns(), before[row].entryColumns()) << row;

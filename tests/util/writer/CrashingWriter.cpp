@@ -43,7 +43,7 @@ bool writeWordList(const QString& path, const QString& word)
 {
     const QList<DictEntry> rows { DictEntry(QStringList { word, QStringLiteral("ご") }),
         DictEntry(QStringList { QStringLiteral("食べる"), QStringLiteral("たべる") }) };
-    return saveWordListFile(path, rows, QStringLiteral("\t"));
+    return saveWordListFile(path, rows, WordListFormat {});
 }
 
 bool writeSettings(const QString& key, const QString& word)
