@@ -266,6 +266,11 @@ TEST_F(ArchiveInstall, PackedDownloadsUnpackApartAndInstall)
             mWork.file(std::string(name) + ".gz"), mDownloads.file(std::string(name) + ".gz"));
     }
     writeFile(mDownloads.file("edict"), "the user's own file\n");
+    // A dictd file kept packed by the browser once more.
+    const std::string dictd = "\x1F\x8B dictd data";
+    writeFile(mWork.file("words.dic.dz"), dictd);
+    ASSERT_TRUE(gzipFile(mWork.file("words.dic.dz")));
+    fs::copy_file(mWork.file("words.dic.dz.gz"), mDownloads.file("words.dic.dz.gz"));
     DownloadInstaller downloads(center());
     const struct {
         const char* url;
@@ -281,10 +286,18 @@ TEST_F(ArchiveInstall, PackedDownloadsUnpackApartAndInstall)
         EXPECT_TRUE(fs::exists(dicts() / c.installed)) << c.url;
     }
     EXPECT_EQ(readFile(dicts() / "words.xdxf"), smallXdxf());
+    // The dictd file reaches the dictionaries unpacked; as it holds no dictionary, the user is
+    // told so rather than left without a word.
+    bridge->alerts.clear();
+    EXPECT_FALSE(downloads.handleDictionary(
+        QUrl("http://example.org/words.dic.dz.gz"), qpath(mDownloads.file("words.dic.dz.gz"))));
+    EXPECT_EQ(readFile(dicts() / "words.dic.dz"), dictd);
+    EXPECT_EQ(bridge->messages().filter(QStringLiteral("words.dic.dz")).size(), 1)
+        << bridge->messages().join(u'|').toStdString();
     EXPECT_EQ(readFile(mDownloads.file("edict")), "the user's own file\n");
     EXPECT_EQ(folderEntryNames(mDownloads.path()),
-        (std::vector<std::string> { "edict", "edict.gz", "words.xdxf.gz" }));
-    EXPECT_EQ(center().countDicts(), 2);
+        (std::vector<std::string> { "edict", "edict.gz", "words.dic.dz.gz", "words.xdxf.gz" }));
+    EXPECT_EQ(center().countDicts(), 2) << "the dictd file holds no dictionary of its own";
 }
 
 // A StarDict archive clicked in a page installs as the install command installs the same file:

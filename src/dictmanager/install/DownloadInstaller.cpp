@@ -140,13 +140,13 @@ bool DownloadInstaller::handleXDXF(const QString& givenPath, const QString& give
 
 bool DownloadInstaller::handleDIC(const QString& path, const QString& givenName)
 {
-    QString name = withoutSuffix(givenName, ".gz");
-    if (QFileInfo(path).suffix() == QLatin1String("gz")) {
-        if (!QFileInfo::exists(path.chopped(3)))
-            return false;
-        name = withoutSuffix(name, ".gz");
-    }
-    return mDictionaries.canInstallDict(name) && mDictionaries.installDict(path, name, nullptr);
+    const QString name = withoutSuffix(givenName, ".gz");
+    if (!mDictionaries.canInstallDict(name))
+        return false;
+    // The browser keeps a download packed as the server sent it: unpacked apart, with an alert
+    // when that fails.
+    std::optional<UnpackedCopy> file = UnpackedCopy::of(path);
+    return file && mDictionaries.installDict(file->path(), name, nullptr, file->handOver());
 }
 
 bool DownloadInstaller::handleEDICT(

@@ -38,7 +38,8 @@ public:
     // to replace the first. The install is asked for; an alert says why anything else is not
     // installed.
     bool handleXDXF(const QString& path, const QString& fileName);
-    // A dictd ".dic.dz" file, installed under the file name without a final ".gz".
+    // A dictd ".dic.dz" file, plain or packed in ".gz" (unpacked apart), installed under the
+    // file name without a final ".gz".
     bool handleDIC(const QString& path, const QString& fileName);
     // An EDICT-family file, plain, ".gz" or ".zip" (unpacked apart, see UnpackedCopy),
     // installed under the file name without its archive extension. The encoding comes from the
