@@ -4417,6 +4417,16 @@ They go into %1JLPT n/ (n the level).</source>
         <translation>行を単語リストに追加できませんでした。</translation>
     </message>
     <message>
+        <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="42"/>
+        <source>The word list could not be read whole, so the line was not added.</source>
+        <translation>単語リストを全部読み込めなかったため、行を追加しませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="42"/>
+        <source>The word list&apos;s encoding cannot hold the line, so it was not added.</source>
+        <translation>単語リストのエンコーディングではこの行を表せないため、追加しませんでした。</translation>
+    </message>
+    <message>
         <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="190"/>
         <source>Line is successfully added to wordList &lt;%1&gt;</source>
         <translation>行を単語リストに追加しました &lt;%1&gt;</translation>

@@ -4427,6 +4427,16 @@ They go into %1JLPT n/ (n the level).</source>
         <translation>Не удалось добавить строку в список слов.</translation>
     </message>
     <message>
+        <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="42"/>
+        <source>The word list could not be read whole, so the line was not added.</source>
+        <translation>Список слов не удалось прочитать целиком, поэтому строка не добавлена.</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="42"/>
+        <source>The word list&apos;s encoding cannot hold the line, so it was not added.</source>
+        <translation>Кодировка списка слов не может передать эту строку, поэтому она не добавлена.</translation>
+    </message>
+    <message>
         <location filename="../../src/mainwindow/YomiraDocumentText.cpp" line="190"/>
         <source>Line is successfully added to wordList &lt;%1&gt;</source>
         <translation>Строка добавлена в список слов &lt;%1&gt;</translation>

@@ -8,18 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include "dictset/DictSetLogging.h"
 #include "dictset/FreedMemory.h"
-#include "engine/names/DictKinds.h"
 #include "engine/dict/Results.h"
+#include "engine/names/DictKinds.h"
 #include "engine/prefs/StudyListService.h"
 #include "engine/prefs/WordListServices.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FilePaths.h"
-#include "util/files/ReplacementFile.h"
 #include "util/process/ThreadHandOff.h"
 #include "util/process/Timing.h"
 #include "util/process/UiBridge.h"
@@ -575,48 +573,4 @@ QString DictCenter::wordListLine(const QString& word)
     while (end > first && isTrimmed(word[end - 1]))
         --end;
     return word.mid(first, end - first);
-}
-
-namespace {
-
-// The line with its word set off by a TAB, the separator the word-list editor and the study
-// list split at first.
-QByteArray wordListFileLine(QString line)
-{
-    if (!line.contains(u'\t')) {
-        const auto blank = std::find_if(line.begin() + 1, line.end(),
-            [](QChar c) { return c == u' ' || c == QChar(0x3000); });
-        if (blank != line.end())
-            *blank = u'\t';
-    }
-    return line.toUtf8() + '\n';
-}
-
-} // namespace
-
-bool DictCenter::stringToWordList(const QString& word)
-{
-    const std::string path = wordListFile();
-    const QString line = wordListLine(word);
-    if (path.empty() || line.isEmpty())
-        return false;
-    QByteArray content;
-    QFile old(QString::fromStdString(path));
-    if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly))
-            return false;
-        content = old.readAll().replace("\r\n", "\n").replace('\r', '\n');
-    }
-    if (!content.isEmpty() && !content.endsWith('\n'))
-        content += '\n';
-    content += wordListFileLine(line);
-    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
-        || !commitSaveFile(file)) {
-        qCWarning(lcDictSet) << "Could not write the word list" << path.c_str();
-        return false;
-    }
-    StudyListService::current()->wordListChanged();
-    return true;
 }

@@ -35,8 +35,8 @@
 #include <QTimer>
 
 #include "dictset/DictOwner.h"
-#include "dictset/InterlinearLayout.h"
 #include "dictset/Indexer.h"
+#include "dictset/InterlinearLayout.h"
 #include "engine/prefs/UserDictList.h"
 #include "japanese/EncodingTable.h"
 #include "util/files/FolderWatcher.h"
@@ -212,12 +212,6 @@ public:
     void saveState();
     // The line as the word list takes it: blanks, tabs and line ends cut at both ends.
     static QString wordListLine(const QString& line);
-    // Appends the word, trimmed of blanks, tabs and line ends, to the word-list file as a line
-    // the word-list editor reads back: the word, a TAB for the first blank or ideographic
-    // space after it (when the line holds no TAB), the rest, LF ("食べる [たべる] to eat" gives
-    // "食べる\t[たべる] to eat\n"); line ends the file had are made LF. Saved atomically, then the
-    // study list takes it up. False when the word is empty or the file cannot be written.
-    bool stringToWordList(const QString& word);
 
     // --- Installation and re-indexing (DictCenterInstall.cpp) ---
     // A file whose name gives a dictionary kind, confirmed by the user (replace or install).

@@ -3,6 +3,8 @@
 #include "mainwindow/YomiraDocument.h"
 
 #include "dictset/DictCenter.h"
+#include "engine/prefs/StudyListService.h"
+#include "study/WordListFile.h"
 
 // --- Saving by page ---
 
@@ -33,11 +35,23 @@ bool YomiraDocument::stringToWordList(const QString& line)
     const QString trimmed = DictCenter::wordListLine(line);
     if (trimmed.isEmpty())
         return false;
-    if (!mDictionaries.stringToWordList(trimmed)) {
+    const QString path = QString::fromStdString(mDictionaries.wordListFile());
+    switch (path.isEmpty() ? WordListAppend::NotWritten : appendWordListLine(path, trimmed)) {
+    case WordListAppend::Added:
+        break;
+    case WordListAppend::Unreadable:
+        mWebPage.setStatus(tr("The word list could not be read whole, so the line was not added."));
+        return false;
+    case WordListAppend::OutsideEncoding:
+        mWebPage.setStatus(
+            tr("The word list's encoding cannot hold the line, so it was not added."));
+        return false;
+    case WordListAppend::NotWritten:
         mWebPage.setStatus(tr("The line could not be added to the word list."));
         return false;
     }
-    mWordListPage.wordListAppended(QString::fromStdString(mDictionaries.wordListFile()));
+    StudyListService::current()->wordListChanged();
+    mWordListPage.wordListAppended(path);
     mWebPage.setStatus(tr("Line is successfully added to wordList <%1>").arg(trimmed));
     return true;
 }

@@ -527,3 +527,36 @@ bool saveWordListDocument(
     }
     return true;
 }
+
+namespace {
+
+// The line with its word set off by a TAB, the separator the editor and the study list split
+// at first.
+QString withWordSetOff(QString line)
+{
+    if (!line.contains(u'\t') && !line.isEmpty()) {
+        const auto blank = std::find_if(
+            line.begin() + 1, line.end(), [](QChar c) { return c == u' ' || c == QChar(0x3000); });
+        if (blank != line.end())
+            *blank = u'\t';
+    }
+    return line;
+}
+
+} // namespace
+
+WordListAppend appendWordListLine(const QString& path, const QString& line)
+{
+    WordListFileContents list = readWordListFile(path, Encoding::DetectAutomatically);
+    const bool fresh
+        = list.status == WordListLoadStatus::Missing || list.status == WordListLoadStatus::Empty;
+    if (list.status != WordListLoadStatus::Loaded && !fresh)
+        return WordListAppend::Unreadable;
+    if (fresh)
+        list.format = {};
+    list.rows.append(DictEntry(withWordSetOff(line), QStringLiteral("\t")));
+    if (firstRowOutsideEncoding(list.rows, list.format) >= 0)
+        return WordListAppend::OutsideEncoding;
+    return saveWordListFile(path, list.rows, list.format) ? WordListAppend::Added
+                                                          : WordListAppend::NotWritten;
+}

@@ -107,3 +107,18 @@ bool saveWordListFile(
 // row or the text cannot be written.
 bool saveWordListDocument(
     const QString& path, const QList<DictEntry>& rows, const WordListFormat& format);
+
+// What adding a line to a list came to.
+enum class WordListAppend {
+    Added,
+    Unreadable, // the list is there but could not be read whole: left as it was
+    OutsideEncoding, // the list's encoding cannot hold the line: left as it was
+    NotWritten, // the file could not be written
+};
+
+// Adds a line to the end of the list at the path, made when missing (UTF-8, LF), as the
+// editor reads it back: its cells split at TAB, or at its first blank or ideographic space
+// when it holds no TAB ("食べる [たべる] to eat": 食べる, "[たべる] to eat"). The lines already
+// there stay byte for byte; the new one is in the list's encoding, separator and line end, and
+// a last line without a line end gains one.
+WordListAppend appendWordListLine(const QString& path, const QString& line);

@@ -364,8 +364,8 @@ TEST_F(WordListLines, AWordListWindowShowingTheListTakesTheLineAndItsSaveKeepsIt
 {
     ASSERT_TRUE(main.stringToWordList(u"猫\tcat"_s));
     WordList window;
-    ASSERT_EQ(window.loadFile(QString::fromStdString(list.string()), Encoding::DetectAutomatically),
-        1);
+    ASSERT_EQ(
+        window.loadFile(QString::fromStdString(list.string()), Encoding::DetectAutomatically), 1);
     ASSERT_TRUE(main.stringToWordList(u"犬\tdog"_s));
     EXPECT_EQ(window.model().rowCount(), 2);
     EXPECT_FALSE(window.model().isDirty()) << "the window shows the file as it is";
@@ -377,6 +377,19 @@ TEST_F(WordListLines, AWordListWindowShowingTheListTakesTheLineAndItsSaveKeepsIt
         (std::vector<QStringList> { { u"犬"_s, u"dog"_s }, { u"鳥"_s, u"bird"_s } }));
     ASSERT_TRUE(window.saveDocument());
     EXPECT_EQ(readFile(list), "犬\tdog\n鳥\tbird\n");
+}
+
+// A list kept in Shift-JIS stays so: a line its encoding cannot hold is refused and said so.
+TEST_F(WordListLines, AShiftJisListTakesLinesInShiftJisAndRefusesOthers)
+{
+    fs::create_directories(list.parent_path());
+    writeFile(list, sjis("犬\tdog\r\n"));
+    EXPECT_TRUE(main.stringToWordList(u"猫\tcat"_s));
+    EXPECT_EQ(readFile(list), sjis("犬\tdog\r\n猫\tcat\r\n"));
+    EXPECT_FALSE(main.stringToWordList(u"새\tbird"_s));
+    EXPECT_EQ(readFile(list), sjis("犬\tdog\r\n猫\tcat\r\n"));
+    EXPECT_EQ(status(), u"The word list's encoding cannot hold the line, so it was not added."_s);
+    EXPECT_EQ(shownLists().size(), 1);
 }
 
 TEST_F(WordListLines, AListThatCannotBeWrittenIsReported)

@@ -231,6 +231,49 @@ TEST(WordListFile, ARowTheEncodingCannotHoldIsNotWritten)
     EXPECT_EQ(readFile(folder.file("words.txt")), "犬\tdog\n\x82\xFF\tbad\n猫\t고양이\n鳥\tbird\n");
 }
 
+// A line added from a text view joins the list as the editor reads it, in the list's own
+// encoding and line ends, the lines already there as they were.
+TEST(WordListFile, AnAddedLineTakesTheListsEncodingAndLineEnds)
+{
+    const struct {
+        const char* label;
+        std::string before; // empty: no file
+        const char* line;
+        std::string after;
+    } cases[] = {
+        { "new list", "", "猫", "猫\n" },
+        { "word set off", "猫\n", "食べる [たべる] /(v1,vt) to eat/",
+            "猫\n食べる\t[たべる] /(v1,vt) to eat/\n" },
+        { "ideographic space", "猫\n", "見る\u3000みる", "猫\n見る\tみる\n" },
+        { "tab kept", "猫\n", "本\tほん book", "猫\n本\tほん book\n" },
+        { "shift-jis crlf without a last end", sjis("犬\tdog\r\n猫\tcat"), "鳥\tbird",
+            sjis("犬\tdog\r\n猫\tcat\r\n鳥\tbird\r\n") },
+        { "cr lines", "\xE7\x8C\xAB\r\xE7\x8A\xAC", "魚", "猫\r犬\r魚\r" },
+        { "bad line kept", sjis("犬\tdog\n") + "\x82\xFF\tbad\n" + sjis("猫\tcat\n鳥\tbird\n"),
+            "魚\tfish",
+            sjis("犬\tdog\n") + "\x82\xFF\tbad\n" + sjis("猫\tcat\n鳥\tbird\n魚\tfish\n") },
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        const auto file = folder.file("list/wordList.txt");
+        std::filesystem::create_directories(file.parent_path());
+        if (!c.before.empty())
+            writeFile(file, c.before);
+        EXPECT_EQ(
+            appendWordListLine(pathOf(file), QString::fromUtf8(c.line)), WordListAppend::Added)
+            << c.label;
+        EXPECT_EQ(readFile(file), c.after) << c.label;
+    }
+
+    // Lines the list's encoding cannot hold leave it as it was.
+    TempDir folder;
+    const std::string shiftJis = sjis("犬\tdog\r\n猫\tcat\r\n");
+    writeFile(folder.file("words.txt"), shiftJis);
+    EXPECT_EQ(appendWordListLine(pathOf(folder.file("words.txt")), u"새\tbird"_s),
+        WordListAppend::OutsideEncoding);
+    EXPECT_EQ(readFile(folder.file("words.txt")), shiftJis);
+}
+
 TEST(WordListFile, NumberedListsAreConvertedBeforeLoading)
 {
     TempDir folder;
