@@ -192,6 +192,29 @@ TEST_F(DictionaryFileInstall, EveryWayOutRemovesWhatItUnpacked)
     EXPECT_EQ(listed(), std::vector<std::string> { "cyrillic.lst.utf8" });
 }
 
+// An XDXF file installed again replaces the installed one only when the user agrees.
+TEST_F(DictionaryFileInstall, AnXdxfFileInstalledAgainAsksBeforeReplacing)
+{
+    const auto xdxf = [](const char* translation) {
+        return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                           "<xdxf lang_from=\"ENG\" lang_to=\"RUS\" format=\"visual\">\n"
+                           "<full_name>Words</full_name>\n<ar><k>cat</k>")
+            + translation + "</ar>\n</xdxf>\n";
+    };
+    writeFile(mDownloads.file("words.xdxf"), xdxf("koshka"));
+    ASSERT_TRUE(install(mDownloads.file("words.xdxf")));
+    writeFile(mDownloads.file("words.xdxf"), xdxf("kot"));
+    bridge->alerts.clear();
+    bridge->answers = { kAlertSecondButton };
+    EXPECT_FALSE(install(mDownloads.file("words.xdxf")));
+    EXPECT_EQ(bridge->messages().filter(QStringLiteral("already installed")).size(), 1)
+        << bridge->messages().join(u'|').toStdString();
+    EXPECT_EQ(readFile(dicts() / "words.xdxf"), xdxf("koshka"));
+    ASSERT_TRUE(install(mDownloads.file("words.xdxf")));
+    EXPECT_EQ(readFile(dicts() / "words.xdxf"), xdxf("kot"));
+    EXPECT_EQ(center().countDicts(), 1);
+}
+
 // Files no installer takes are refused with the reason.
 TEST_F(DictionaryFileInstall, EveryRefusalSaysWhy)
 {

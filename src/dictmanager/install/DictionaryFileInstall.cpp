@@ -226,7 +226,8 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     if (suffix == QLatin1String("bz2"))
         return installDictionaryArchive(center, path);
     if (suffix == QLatin1String("xdxf"))
-        return center.installDict(path, {}, nullptr, unpacked->handOver());
+        return center.canInstallDict(name)
+            && center.installDict(path, name, nullptr, unpacked->handOver());
     if (suffix == QLatin1String("gz") || suffix == QLatin1String("zip"))
         return DownloadInstaller(center).handleEDICT(path, name, encoding);
     return installTextDictionary(center, *unpacked, name, encoding);
