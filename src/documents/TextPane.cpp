@@ -164,6 +164,26 @@ QStringList charactersOutside(const QString& text, CFStringEncoding encoding)
     return outside;
 }
 
+// The text as toPlainText gives it, lines ending in LF, but with its no-break spaces, which
+// toPlainText makes plain spaces.
+QString textAsWritten(const QTextDocument& document)
+{
+    QString text = document.toRawText();
+    for (QChar& character : text) {
+        switch (character.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // the beginning and end of a frame
+        case 0xFDD1:
+            character = u'\n';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 TextPane::TextPane(Document& document)
@@ -355,9 +375,8 @@ QString TextPane::plainTextToWrite() const
 {
     // Text the program made (results) is saved without the engine's marks; the user's own text
     // as written.
-    QString text = mTextView->toPlainText();
-    if (mTextView->isReadOnly())
-        text = plainText(text);
+    QString text = mTextView->isReadOnly() ? plainText(mTextView->toPlainText())
+                                           : textAsWritten(*mTextView->document());
     return text.replace(u'\n', mLineEnd);
 }
 

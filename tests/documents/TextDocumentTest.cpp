@@ -316,7 +316,10 @@ TypedAtTheEnd typeAtTheEndAndSave(const TextEnvironment& environment, const QStr
     TextDocument* document = environment.open(path, Encoding::DetectAutomatically);
     if (!document)
         return {};
-    TypedAtTheEnd result { document->textView()->toPlainText(), {} };
+    // The text as it stands, no-break spaces too (which toPlainText makes plain spaces).
+    TypedAtTheEnd result {
+        document->textView()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'), {}
+    };
     QTest::keyClick(document->textView(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(document->textView(), u"word"_s);
     document->save();
@@ -344,12 +347,12 @@ TEST(TextDocumentWriting, JapaneseTextOpenedByItsBytesKeepsEveryUntouchedByte)
         { "windows-31j", Encoding::DOSJapanese, false, u"髙橋と山﨑、纊"_s },
         { "shift_jisx0213", Encoding::ShiftJISX0213, false, u"ʔ擄か゚"_s },
         { "iso-2022-jp", Encoding::ISO2022JP, false, u"かな"_s },
-        { "utf-8", Encoding::UTF8, false, u"髙ʔ😺"_s },
-        { "utf-8-bom", Encoding::UTF8, true, u"髙ʔ😺"_s },
-        { "utf-16le", Encoding::UTF16LE, false, u"髙ʔ😺"_s },
-        { "utf-16le-bom", Encoding::UTF16LE, true, u"髙ʔ😺"_s },
-        { "utf-16be", Encoding::UTF16BE, false, u"髙ʔ😺"_s },
-        { "utf-16be-bom", Encoding::UTF16BE, true, u"髙ʔ😺"_s },
+        { "utf-8", Encoding::UTF8, false, u"髙ʔ😺\u00A0!"_s },
+        { "utf-8-bom", Encoding::UTF8, true, u"髙ʔ😺\u00A0!"_s },
+        { "utf-16le", Encoding::UTF16LE, false, u"髙ʔ😺\u00A0!"_s },
+        { "utf-16le-bom", Encoding::UTF16LE, true, u"髙ʔ😺\u00A0!"_s },
+        { "utf-16be", Encoding::UTF16BE, false, u"髙ʔ😺\u00A0!"_s },
+        { "utf-16be-bom", Encoding::UTF16BE, true, u"髙ʔ😺\u00A0!"_s },
     };
     const struct {
         int count;
