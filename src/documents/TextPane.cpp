@@ -26,7 +26,7 @@
 #include "documents/UnicodeTextDecoding.h"
 #include "gui/core/TextFonts.h"
 #include "japanese/EncodingDetection.h"
-#include "japanese/TextConverter.h"
+#include "japanese/UserTextEncoding.h"
 #include "japanese/gui/EncodingMenus.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/Defaults.h"
@@ -51,6 +51,9 @@ QString textDocumentText(const char* text)
 {
     return QCoreApplication::translate("TextDocument", text);
 }
+
+// Lines of a text not read from a file end in LF.
+const QString kNewTextLineEnd = QStringLiteral("\n");
 
 // The text of an .rtfd package; its other files are the pictures and attachments it names.
 const QString kPackageText = QStringLiteral("TXT.rtf");
@@ -87,16 +90,18 @@ CFStringEncoding firstEncodingForFile(const QString& path)
     return encoding;
 }
 
-// UTF-16 is written with its byte-order mark: without one, the reading here tells Japanese
-// text in it from a byte encoding only by chance.
-QByteArray byteOrderMark(CFStringEncoding encoding)
+// The byte-order mark of the encoding as the file had it; for a new text, UTF-16's: without one,
+// the reading here tells Japanese text in it from a byte encoding only by chance.
+QByteArray byteOrderMark(CFStringEncoding encoding, std::optional<bool> kept)
 {
     switch (encoding) {
+    case Encoding::UTF8:
+        return kept.value_or(false) ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray();
     case Encoding::Unicode:
     case Encoding::UTF16LE:
-        return QByteArrayLiteral("\xFF\xFE");
+        return kept.value_or(true) ? QByteArrayLiteral("\xFF\xFE") : QByteArray();
     case Encoding::UTF16BE:
-        return QByteArrayLiteral("\xFE\xFF");
+        return kept.value_or(true) ? QByteArrayLiteral("\xFE\xFF") : QByteArray();
     default:
         return {};
     }
@@ -104,15 +109,39 @@ QByteArray byteOrderMark(CFStringEncoding encoding)
 
 // The text in the chosen encoding when it holds every character, else in UTF-8, which holds
 // any text (so the longer list of fallbacks that follows it could never apply).
-QByteArray encodePlainText(const QString& text, CFStringEncoding chosen)
+QByteArray encodePlainText(
+    const QString& text, CFStringEncoding chosen, std::optional<bool> byteOrderMarkKept)
 {
     if (chosen != Encoding::DetectAutomatically) {
-        if (std::optional<QByteArray> bytes = encodeCompletely(text, chosen))
-            return byteOrderMark(chosen) + *bytes;
+        if (std::optional<QByteArray> bytes = encodeUserText(text, chosen))
+            return byteOrderMark(chosen, byteOrderMarkKept) + *bytes;
         qCInfo(lcTextPane) << "the text does not fit" << ianaNameOfEncoding(chosen)
                            << "and is written as UTF-8";
     }
-    return text.toUtf8();
+    return byteOrderMark(Encoding::UTF8, byteOrderMarkKept) + text.toUtf8();
+}
+
+// The line end a Save writes: the one the text's lines end in, or the most common one when
+// they differ (one kind is written); LF for a text of one line, and on a tie.
+QString lineEndOf(QStringView text)
+{
+    qsizetype crlf = 0;
+    qsizetype cr = 0;
+    qsizetype lf = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            ++lf;
+        } else if (text[i] == u'\r') {
+            const bool pair = i + 1 < text.size() && text[i + 1] == u'\n';
+            ++(pair ? crlf : cr);
+            i += pair ? 1 : 0;
+        }
+    }
+    if (crlf > lf && crlf > cr)
+        return QStringLiteral("\r\n");
+    if (cr > lf && cr > crlf)
+        return QStringLiteral("\r");
+    return QStringLiteral("\n");
 }
 
 // The first few characters of the text, each once, that the encoding cannot hold.
@@ -126,7 +155,7 @@ QStringList charactersOutside(const QString& text, CFStringEncoding encoding)
             continue;
         tried.insert(character);
         const QString alone = QString::fromUcs4(&character, 1);
-        if (encodeCompletely(alone, encoding))
+        if (encodeUserText(alone, encoding))
             continue;
         outside.append(alone);
         if (outside.size() == kMostNamed)
@@ -135,10 +164,31 @@ QStringList charactersOutside(const QString& text, CFStringEncoding encoding)
     return outside;
 }
 
+// The text as toPlainText gives it, lines ending in LF, but with its no-break spaces, which
+// toPlainText makes plain spaces.
+QString textAsWritten(const QTextDocument& document)
+{
+    QString text = document.toRawText();
+    for (QChar& character : text) {
+        switch (character.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // the beginning and end of a frame
+        case 0xFDD1:
+            character = u'\n';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 TextPane::TextPane(Document& document)
     : mDocument(document)
+    , mLineEnd(kNewTextLineEnd)
 {
 }
 
@@ -184,6 +234,8 @@ bool TextPane::isRtfPackage(const QString& path, const QString& type)
 bool TextPane::readFromData(const QByteArray& data, const QString& type, QString* error)
 {
     mFileContents.reset();
+    mLineEnd = kNewTextLineEnd;
+    mByteOrderMark.reset();
     bool read = false;
     if (type == kUtf8)
         read = readPlainText(data, error);
@@ -216,11 +268,15 @@ bool TextPane::readPlainText(const QByteArray& data, QString* error)
     }
     CFStringEncoding readIn = Encoding::DetectAutomatically;
     std::optional<QString> text;
+    std::optional<bool> marked;
     if (std::optional<SelfEvidentUnicode> unicode = decodeSelfEvidentUnicode(data)) {
         text = std::move(unicode->text);
         readIn = unicode->encoding;
+        marked = unicode->marked;
     } else {
         text = stringFromDataTryingEncodings(data, firstEncodingForFile(path), &readIn);
+        if (readIn == Encoding::UTF8)
+            marked = false;
     }
     if (!text) {
         setError(error,
@@ -232,6 +288,8 @@ bool TextPane::readPlainText(const QByteArray& data, QString* error)
     mFileContents->setPlainText(*text);
     // Saved back as it came, until the user chooses another encoding.
     mDocument.setWriteEncoding(readIn);
+    mLineEnd = lineEndOf(*text);
+    mByteOrderMark = marked;
     return true;
 }
 
@@ -305,7 +363,7 @@ std::optional<QByteArray> TextPane::dataOfType(const QString& type) const
         return QByteArray(encoder.encode(plainTextToWrite()));
     }
     if (type == kUtf8)
-        return encodePlainText(plainTextToWrite(), mDocument.writeEncoding());
+        return encodePlainText(plainTextToWrite(), mDocument.writeEncoding(), mByteOrderMark);
     if (type == kRtf)
         return writeRtf(text);
     if (type == kRtfd)
@@ -317,8 +375,9 @@ QString TextPane::plainTextToWrite() const
 {
     // Text the program made (results) is saved without the engine's marks; the user's own text
     // as written.
-    const QString text = mTextView->toPlainText();
-    return mTextView->isReadOnly() ? plainText(text) : text;
+    QString text = mTextView->isReadOnly() ? plainText(mTextView->toPlainText())
+                                           : textAsWritten(*mTextView->document());
+    return text.replace(u'\n', mLineEnd);
 }
 
 bool TextPane::agreeOnEncodingToWrite(const QString& type)
@@ -327,7 +386,7 @@ bool TextPane::agreeOnEncodingToWrite(const QString& type)
     if (type != kUtf8 || !mTextView || encoding == Encoding::DetectAutomatically)
         return true;
     const QString text = plainTextToWrite();
-    if (encodeCompletely(text, encoding))
+    if (encodeUserText(text, encoding))
         return true;
     // Written in UTF-8 unasked, the file would read as garbage in the encoding the user keeps
     // for it.

@@ -5,8 +5,9 @@
 // bytes, else the first of a list that decodes the bytes, starting from gDocumentEncoding or
 // the encoding the file name implies), RTF, .rtfd packages and HTML, and writes the view's
 // text as plain text in the document's chosen encoding, UTF-16, RTF, an .rtfd package or
-// HTML; it prints with
-// fixed margins, laid out to the width of the page. Read text waits in fileContents until the
+// HTML; plain text keeps the line ends and byte-order mark of the file it was read from, so
+// that a Save changes no byte the user did not touch. It prints with fixed margins, laid out
+// to the width of the page. Read text waits in fileContents until the
 // view exists. The text window holds one, and so does the main window for its text page. Main
 // thread only.
 //
@@ -86,7 +87,8 @@ public:
     static void printText(const QTextDocument& text, QPrinter& printer);
 
 private:
-    // The view's text as plain text writes it: results without the engine's marks.
+    // The view's text as plain text writes it: results without the engine's marks, lines
+    // ending as the file's did.
     QString plainTextToWrite() const;
     bool readPlainText(const QByteArray& data, QString* error);
     bool readHtml(const QByteArray& data, QString* error);
@@ -96,4 +98,8 @@ private:
     Document& mDocument;
     QPointer<MyTextView> mTextView;
     std::unique_ptr<QTextDocument> mFileContents;
+    // The form of the plain text file read: its line end, and whether it began with a
+    // byte-order mark (nothing when it was not Unicode: the encoding's usual choice).
+    QString mLineEnd;
+    std::optional<bool> mByteOrderMark;
 };

@@ -67,7 +67,7 @@ std::optional<SelfEvidentUnicode> decodeSelfEvidentUnicode(const QByteArray& byt
         = QStringConverter::encodingForData(bytes)) {
         // The mark decides: a stray last byte shows as a replacement character.
         QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
-        return SelfEvidentUnicode { decoder.decode(bytes), encodingValue(*marked) };
+        return SelfEvidentUnicode { decoder.decode(bytes), encodingValue(*marked), true };
     }
     const std::optional<QStringConverter::Encoding> order = utf16OrderOfZeroBytes(bytes);
     if (!order)
@@ -76,5 +76,5 @@ std::optional<SelfEvidentUnicode> decodeSelfEvidentUnicode(const QByteArray& byt
     QString text = decoder.decode(bytes);
     if (decoder.hasError() || !holdsOnlyText(text))
         return std::nullopt;
-    return SelfEvidentUnicode { std::move(text), encodingValue(*order) };
+    return SelfEvidentUnicode { std::move(text), encodingValue(*order), false };
 }

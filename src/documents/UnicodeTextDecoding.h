@@ -19,6 +19,8 @@ struct SelfEvidentUnicode {
     QString text;
     // UTF-8, UTF-16LE or UTF-16BE; automatic detection for UTF-32, which is not written here.
     CFStringEncoding encoding = Encoding::DetectAutomatically;
+    // Whether the bytes began with a byte-order mark.
+    bool marked = false;
 };
 
 // A byte-order mark (UTF-8, UTF-16 or UTF-32) decides the form, the mark left out. Without

@@ -32,14 +32,15 @@ bool isShiftJisOnlyLead(int c)
     return inRange(c, 129, 141) || inRange(c, 143, 159);
 }
 
-// One classification step from the byte c; reads the bytes after it that it needs.
-int classifyByte(int c, int type, CEncodingDetector& detector, CZFile& stream)
+// One classification step from the byte c; reads the bytes after it that it needs from next
+// (a byte 0..255, or -1 at the end).
+template <typename NextByte> int classifyByte(int c, int type, NextByte& next)
 {
     using namespace JapaneseCodeType;
     if (c == kEsc) {
-        const int d = detector.ReadByte(stream);
+        const int d = next();
         if (d == '$') {
-            const int e = detector.ReadByte(stream);
+            const int e = next();
             if (e == 'B')
                 return NewJIS;
             if (e == 0x40)
@@ -52,7 +53,7 @@ int classifyByte(int c, int type, CEncodingDetector& detector, CZFile& stream)
     if (isShiftJisOnlyLead(c))
         return ShiftJIS;
     if (c == 142) { // SS2: EUC half-width katakana, or a Shift-JIS lead byte
-        const int d = detector.ReadByte(stream);
+        const int d = next();
         if (inRange(d, 64, 126) || inRange(d, 128, 160) || inRange(d, 224, 252))
             return ShiftJIS;
         if (inRange(d, 161, 223))
@@ -60,7 +61,7 @@ int classifyByte(int c, int type, CEncodingDetector& detector, CZFile& stream)
         return type;
     }
     if (inRange(c, 161, 223)) {
-        int d = detector.ReadByte(stream);
+        int d = next();
         if (inRange(d, 240, 254))
             return EUC;
         if (inRange(d, 161, 223))
@@ -72,7 +73,7 @@ int classifyByte(int c, int type, CEncodingDetector& detector, CZFile& stream)
                     type = ShiftJIS;
                 else if (inRange(d, 253, 254))
                     type = EUC;
-                d = detector.ReadByte(stream);
+                d = next();
             }
             return type;
         }
@@ -83,13 +84,27 @@ int classifyByte(int c, int type, CEncodingDetector& detector, CZFile& stream)
     if (inRange(c, 240, 254))
         return EUC;
     if (inRange(c, 224, 239)) {
-        const int d = detector.ReadByte(stream);
+        const int d = next();
         if (inRange(d, 64, 126) || inRange(d, 128, 160))
             return ShiftJIS;
         if (inRange(d, 253, 254))
             return EUC;
         if (inRange(d, 161, 252))
             return EUCOrShiftJIS;
+    }
+    return type;
+}
+
+// Classifies the bytes next gives until a byte pair decides.
+template <typename NextByte> int classifyBytes(NextByte& next)
+{
+    using namespace JapaneseCodeType;
+    int type = ASCII;
+    while (type == ASCII || type == EUCOrShiftJIS) {
+        const int c = next();
+        if (c < 0)
+            break;
+        type = classifyByte(c, type, next);
     }
     return type;
 }
@@ -120,16 +135,18 @@ int CEncodingDetector::ReadByte(CZFile& stream)
 
 int detectJapaneseCodeType(CEncodingDetector& detector, CZFile& stream)
 {
-    using namespace JapaneseCodeType;
-    int type = ASCII;
-    while (type == ASCII || type == EUCOrShiftJIS) {
-        const int c = detector.ReadByte(stream);
-        if (c < 0)
-            break;
-        type = classifyByte(c, type, detector, stream);
-    }
+    auto next = [&] { return detector.ReadByte(stream); };
+    const int type = classifyBytes(next);
     stream.Rewind();
     return type;
+}
+
+int detectJapaneseCodeTypeOfBytes(const char* bytes, int64_t length)
+{
+    int64_t at = 0;
+    auto next
+        = [&] { return at < length ? static_cast<int>(static_cast<uint8_t>(bytes[at++])) : -1; };
+    return classifyBytes(next);
 }
 
 int detectJapaneseCodeTypeOfFile(CEncodingDetector& detector, const char* path)

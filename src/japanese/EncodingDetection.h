@@ -47,6 +47,9 @@ private:
 // rewinds it to its start. Plain ASCII reads to the end and gives JapaneseCodeType::ASCII.
 int detectJapaneseCodeType(CEncodingDetector& detector, CZFile& stream);
 
+// The same classification of bytes in memory.
+int detectJapaneseCodeTypeOfBytes(const char* bytes, int64_t length);
+
 // The classifier over a file; JapaneseCodeType::ShiftJIS when it cannot be opened.
 int detectJapaneseCodeTypeOfFile(CEncodingDetector& detector, const char* path);
 

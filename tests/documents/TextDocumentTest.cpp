@@ -147,6 +147,22 @@ TEST(TextDocumentReading, UnicodeTextIsKnownByItsMarkOrItsZeroBytes)
     expectReadAs(environment, cases);
 }
 
+// Shift-JIS made on Windows shows the kanji of CP932's extension rows (the NEC-selected row as
+// well), found by itself or under a name saying Shift-JIS.
+TEST(TextDocumentReading, WindowsShiftJisShowsTheKanjiOfItsExtensionRows)
+{
+    const TextEnvironment environment;
+    // 髙橋と山﨑、纊 with 纊 in the NEC-selected row, and ʔ, which only Shift_JIS X0213 has.
+    const std::string windows
+        = "\xFB\xFC\x8B\xB4\x82\xC6\x8E\x52\xFA\xB1\x81\x41\xED\x40\x86\x40\n";
+    const QString text = u"髙橋と山﨑、纊ʔ\n"_s;
+    const ReadCase cases[] = {
+        { "names.txt", windows, Encoding::DetectAutomatically, text },
+        { "names.sjis.txt", windows, Encoding::Undetermined, text },
+    };
+    expectReadAs(environment, cases);
+}
+
 TEST(TextDocumentWriting, TextSavedAsUnicodeReopensTheSame)
 {
     const TextEnvironment environment;
@@ -195,7 +211,7 @@ SaveAsOffer runSaveAs(Document& document, const QString& path = {},
 }
 
 // A plain Save writes the file in the encoding it was read in, and Save As offers that encoding;
-// UTF-16 keeps its byte order and is written with its mark, which tells it when read again.
+// UTF-16 keeps its byte order, and its mark when it had one.
 TEST(TextDocumentWriting, TextIsSavedInTheEncodingItWasReadIn)
 {
     const TextEnvironment environment;
@@ -208,13 +224,12 @@ TEST(TextDocumentWriting, TextIsSavedInTheEncodingItWasReadIn)
         CFStringEncoding readIn;
         std::string saved;
     } cases[] = {
-        { "le-mark.txt", utf16(old, QStringConverter::Utf16LE, true),
-            Encoding::DetectAutomatically, Encoding::UTF16LE,
-            utf16(edited, QStringConverter::Utf16LE, true) },
+        { "le-mark.txt", utf16(old, QStringConverter::Utf16LE, true), Encoding::DetectAutomatically,
+            Encoding::UTF16LE, utf16(edited, QStringConverter::Utf16LE, true) },
         { "be-mark.txt", utf16(old, QStringConverter::Utf16BE, true), Encoding::ShiftJIS,
             Encoding::UTF16BE, utf16(edited, QStringConverter::Utf16BE, true) },
         { "le.txt", utf16(old, QStringConverter::Utf16LE, false), Encoding::DetectAutomatically,
-            Encoding::UTF16LE, utf16(edited, QStringConverter::Utf16LE, true) },
+            Encoding::UTF16LE, utf16(edited, QStringConverter::Utf16LE, false) },
         { "sjis.txt", sjis("私は猫 cat\n"), Encoding::ShiftJIS, Encoding::ShiftJIS,
             sjis("新しい日本語 dog\n") },
         { "utf8.txt", old.toStdString(), Encoding::DetectAutomatically, Encoding::UTF8,
@@ -235,7 +250,7 @@ TEST(TextDocumentWriting, TextIsSavedInTheEncodingItWasReadIn)
 }
 
 // Save As offers the encoding the text was read in, whichever it is (Shift-JIS found by itself
-// reads as Mac Japanese, which the list has no entry of its own for), so that keeping the
+// reads as DOS Japanese, which the list has no entry of its own for), so that keeping the
 // panel's choice writes the file's bytes back unchanged.
 TEST(TextDocumentWriting, SaveAsOffersTheEncodingTheTextWasReadInAndKeepsTheFilesBytes)
 {
@@ -253,7 +268,7 @@ TEST(TextDocumentWriting, SaveAsOffersTheEncodingTheTextWasReadInAndKeepsTheFile
         CFStringEncoding readIn;
     } cases[] = {
         { "sjis-found.txt", sjis(japanese.toStdString()), japanese, Encoding::DetectAutomatically,
-            Encoding::MacJapanese },
+            Encoding::DOSJapanese },
         { "sjis.txt", sjis(japanese.toStdString()), japanese, Encoding::ShiftJIS,
             Encoding::ShiftJIS },
         { "euc.txt", eucJp(japanese.toStdString()), japanese, Encoding::EUCJP, Encoding::EUCJP },
@@ -281,6 +296,107 @@ TEST(TextDocumentWriting, SaveAsOffersTheEncodingTheTextWasReadInAndKeepsTheFile
     }
 }
 
+// The bytes of the text in a file's encoding, with UTF-16's mark when asked.
+std::string bytesOf(const QString& text, CFStringEncoding encoding, bool mark = false)
+{
+    if (encoding == Encoding::UTF16LE || encoding == Encoding::UTF16BE)
+        return utf16(text,
+            encoding == Encoding::UTF16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+            mark);
+    return (mark ? "\xEF\xBB\xBF" : "") + encodeCompletely(text, encoding)->toStdString();
+}
+
+// Opens the file with Auto detect as a user would, types a word at its end and saves.
+struct TypedAtTheEnd {
+    QString read;
+    std::string saved;
+};
+TypedAtTheEnd typeAtTheEndAndSave(const TextEnvironment& environment, const QString& path)
+{
+    TextDocument* document = environment.open(path, Encoding::DetectAutomatically);
+    if (!document)
+        return {};
+    // The text as it stands, no-break spaces too (which toPlainText makes plain spaces).
+    TypedAtTheEnd result {
+        document->textView()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'), {}
+    };
+    QTest::keyClick(document->textView(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(document->textView(), u"word"_s);
+    document->save();
+    result.saved = readFile(std::filesystem::path(path.toStdString()));
+    document->close();
+    return result;
+}
+
+// Japanese text in each encoding the Open panel offers, from one line to many, opened with
+// Auto detect, reads as what it says; a word typed at its end and saved leaves every other
+// byte as it was: the same encoding, line ends and byte-order mark.
+TEST(TextDocumentWriting, JapaneseTextOpenedByItsBytesKeepsEveryUntouchedByte)
+{
+    const TextEnvironment environment;
+    const QString lines[] = { u"日本語の文書です。"_s, u"二行目：漢字とカタカナ。"_s,
+        u"三行目 ABC"_s, u"これはペンです。"_s };
+    const struct {
+        const char* name;
+        CFStringEncoding encoding;
+        bool mark;
+        QString ownLine; // characters only this encoding holds, or that it reads its own way
+    } encodings[] = {
+        { "euc-jp", Encoding::EUCJP, false, u"日本の丂"_s }, // JIS X 0212
+        { "shift_jis", Encoding::ShiftJIS, false, u"漢字"_s },
+        { "windows-31j", Encoding::DOSJapanese, false, u"髙橋と山﨑、纊"_s },
+        { "shift_jisx0213", Encoding::ShiftJISX0213, false, u"ʔ擄か゚"_s },
+        { "iso-2022-jp", Encoding::ISO2022JP, false, u"かな"_s },
+        { "utf-8", Encoding::UTF8, false, u"髙ʔ😺\u00A0!"_s },
+        { "utf-8-bom", Encoding::UTF8, true, u"髙ʔ😺\u00A0!"_s },
+        { "utf-16le", Encoding::UTF16LE, false, u"髙ʔ😺\u00A0!"_s },
+        { "utf-16le-bom", Encoding::UTF16LE, true, u"髙ʔ😺\u00A0!"_s },
+        { "utf-16be", Encoding::UTF16BE, false, u"髙ʔ😺\u00A0!"_s },
+        { "utf-16be-bom", Encoding::UTF16BE, true, u"髙ʔ😺\u00A0!"_s },
+    };
+    const struct {
+        int count;
+        QString lineEnd;
+    } shapes[] = { { 1, u"\n"_s }, { 3, u"\r\n"_s }, { 2, u"\r"_s }, { 150, u"\n"_s } };
+    for (const auto& e : encodings) {
+        for (const auto& shape : shapes) {
+            QString text;
+            for (int i = 0; i < shape.count; ++i)
+                text += (i == shape.count - 1 ? e.ownLine : lines[i % std::size(lines)]) + u'\n';
+            const std::string name
+                = std::string(e.name) + "-" + std::to_string(shape.count) + ".txt";
+            SCOPED_TRACE(name);
+            const std::string bytes
+                = bytesOf(QString(text).replace(u'\n', shape.lineEnd), e.encoding, e.mark);
+            const TypedAtTheEnd typed
+                = typeAtTheEndAndSave(environment, environment.write(name, bytes));
+            EXPECT_EQ(typed.read, text);
+            EXPECT_EQ(typed.saved, bytes + bytesOf(u"word"_s, e.encoding));
+        }
+    }
+}
+
+// A file whose lines end in different ways is written with the most common of them.
+TEST(TextDocumentWriting, MixedLineEndsAreWrittenAsTheMostCommonOne)
+{
+    const TextEnvironment environment;
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string saved;
+    } cases[] = {
+        { "crlf.txt", "a\r\nb\r\nc\n", "a\r\nb\r\nc\r\nword" },
+        { "cr.txt", "a\rb\r\nc\rd\n", "a\rb\rc\rd\rword" },
+        { "tie.txt", "a\r\nb\n", "a\nb\nword" },
+        { "one-line.txt", "a", "aword" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            typeAtTheEndAndSave(environment, environment.write(c.name, c.bytes)).saved, c.saved);
+    }
+}
+
 // Text that the file's encoding cannot hold is not written in UTF-8 unasked: a question names
 // the characters that do not fit; Cancel writes nothing and keeps the edit and the document's
 // encoding, also after a Save As to another encoding; agreeing writes UTF-8, which becomes the
@@ -305,15 +421,14 @@ TEST(TextDocumentWriting, TextTheEncodingCannotHoldIsWrittenInUtf8OnlyWhenTheUse
         runSaveAs(*document, environment.path("copy.txt"), Encoding::ShiftJIS);
         document->save();
     }
-    const QString question
-        = u"alert \"cat.txt\" holds characters that %1 cannot hold: 😺 і ї\n"
-          u"Do you want to save it in UTF-8?"_s;
-    EXPECT_EQ(fakeLog(),
-        QStringList({ question.arg(u"Shift_JIS"_s), question.arg(u"Mac Japanese"_s) }));
+    const QString question = u"alert \"cat.txt\" holds characters that %1 cannot hold: 😺 і ї\n"
+                             u"Do you want to save it in UTF-8?"_s;
+    EXPECT_EQ(
+        fakeLog(), QStringList({ question.arg(u"Shift_JIS"_s), question.arg(u"DOS Japanese"_s) }));
     EXPECT_FALSE(std::filesystem::exists(environment.dir.file("copy.txt")));
     EXPECT_EQ(readFile(environment.dir.file("cat.txt")), saved);
     EXPECT_TRUE(document->isDocumentEdited());
-    EXPECT_EQ(document->writeEncoding(), Encoding::MacJapanese);
+    EXPECT_EQ(document->writeEncoding(), Encoding::DOSJapanese);
 
     {
         const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertFirstButton));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "japanese/EncodingConversion.h"
+#include "japanese/UserTextEncoding.h"
 #include "util/process/Defaults.h"
 
 namespace {
@@ -116,23 +117,24 @@ std::optional<CFStringEncoding> encodingFromIANAName(const QString& name)
 std::optional<QString> stringFromDataTryingEncodings(
     const QByteArray& data, CFStringEncoding encoding, CFStringEncoding* decodedIn)
 {
-    int64_t first = encoding;
+    int64_t chosen = encoding;
+    int64_t remembered = -1;
     if (encoding == Encoding::Undetermined) {
-        first = Encodings::defaultEncoding();
-        const CFStringEncoding chosen = Encodings::sharedInstance().accessoryEncoding();
-        if (chosen != Encoding::DetectAutomatically)
-            first = chosen;
+        chosen = Encodings::sharedInstance().accessoryEncoding();
+        remembered = Encodings::defaultEncoding();
     }
-    const int64_t trials[] = { first, Encoding::UTF8, Encoding::MacJapanese,
-        Encoding::ShiftJISX0213, Encoding::ShiftJIS, Encoding::EUCJP, Encoding::WindowsCyrillic,
-        Encoding::MacCyrillic, Encoding::KOI8R, Encoding::ISOLatinCyrillic, Encoding::ISO2022JP,
-        Encoding::ISOLatin1 };
-    for (size_t i = 0; i < std::size(trials); ++i) {
-        const int64_t trial = trials[i];
-        if (trial < 0 || trial == Encoding::DetectAutomatically || (i > 0 && trial == first))
+    // What the bytes show beats a default: Mac Japanese, say, takes most EUC-JP bytes as
+    // half-width katakana. JIS escapes are ASCII, which UTF-8 would take as it stands.
+    const int64_t shown = japaneseEncodingOfBytes(data).value_or(-1);
+    const bool escapes = shown == Encoding::ISO2022JP;
+    const int64_t trials[] = { chosen, escapes ? shown : -1, Encoding::UTF8, escapes ? -1 : shown,
+        remembered, Encoding::DOSJapanese, Encoding::ShiftJISX0213, Encoding::ShiftJIS,
+        Encoding::EUCJP, Encoding::WindowsCyrillic, Encoding::MacCyrillic, Encoding::KOI8R,
+        Encoding::ISOLatinCyrillic, Encoding::ISO2022JP, Encoding::ISOLatin1 };
+    for (const int64_t trial : trials) {
+        if (trial < 0 || trial == Encoding::DetectAutomatically)
             continue;
-        if (auto string = createCFStringFromBytes(
-                data.constData(), data.size(), static_cast<CFStringEncoding>(trial))) {
+        if (auto string = decodeUserText(data, static_cast<CFStringEncoding>(trial))) {
             if (decodedIn)
                 *decodedIn = static_cast<CFStringEncoding>(trial);
             return string;

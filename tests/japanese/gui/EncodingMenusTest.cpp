@@ -135,14 +135,15 @@ TEST(EncodingMenus, DecodingTriesTheChosenEncodingFirst)
     QWidget window;
     Encodings& encodings = Encodings::sharedInstance();
     encodings.createAccessoryView(&window);
-    const QByteArray bytes("\xB1\xB2"); // half-width katakana, or Windows Cyrillic
+    // Half-width katakana, or Windows Cyrillic; too short for the Japanese classifier to tell.
+    const QByteArray bytes("\xB1");
 
     // 0xFFFF with "Auto detect" chosen: the menus' default (Mac Japanese) leads.
     encodings.dictEncodingPopup()->setCurrentIndex(0);
-    EXPECT_EQ(stringFromDataTryingEncodings(bytes, 0xFFFF), QStringLiteral("ｱｲ"));
+    EXPECT_EQ(stringFromDataTryingEncodings(bytes, 0xFFFF), QStringLiteral("ｱ"));
     // A chosen encoding wins over the default.
     Encodings::selectEncoding(0x502, encodings.dictEncodingPopup());
-    EXPECT_EQ(stringFromDataTryingEncodings(bytes, 0xFFFF), QStringLiteral("±І"));
+    EXPECT_EQ(stringFromDataTryingEncodings(bytes, 0xFFFF), QStringLiteral("±"));
     // A given encoding leads; UTF-8 follows when it fails.
     EXPECT_EQ(stringFromDataTryingEncodings(QByteArray("\xC3\xA9"), Encoding::ISO2022JP),
         QStringLiteral("é"));
