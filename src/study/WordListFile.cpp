@@ -13,6 +13,7 @@
 #include "japanese/EncodingDetection.h"
 #include "japanese/TextConverter.h"
 #include "japanese/TextDecoding.h"
+#include "japanese/UserTextEncoding.h"
 #include "study/WordListLogging.h"
 #include "util/files/ReplacementFile.h"
 #include "util/text/StringUtils.h"
@@ -27,9 +28,29 @@ namespace {
 // The UTF-8 value of the other encoding numbering, which callers of the documents pass.
 constexpr CFStringEncoding kNSUTF8StringEncoding = 4;
 
-// The Shift-JIS family a list is read in when its bytes are Shift-JIS: kept here alone, so
-// that a change of the decoder reaches every list.
+// The Shift-JIS family a list is read in when its bytes are Shift-JIS: Windows Shift-JIS, as
+// every user text is (japanese/UserTextEncoding.h).
 constexpr CFStringEncoding kShiftJISFamily = Encoding::MacJapanese;
+
+// The text of bytes of a list: U+FFFD for what does not decode.
+QString shownText(QByteArrayView bytes, CFStringEncoding encoding)
+{
+    if (std::optional<QString> text = decodeUserText(bytes, encoding))
+        return std::move(*text);
+    return decodedWithReplacements(bytes.data(), bytes.size(), encoding);
+}
+
+// The Japanese encoding the bytes tell by themselves, when it takes them whole: a trial
+// decoding would take most short EUC-JP text for Shift-JIS.
+std::optional<CFStringEncoding> japaneseEncodingToldByBytes(const QByteArray& bytes)
+{
+    std::optional<CFStringEncoding> told = japaneseEncodingOfBytes(bytes);
+    if (told && isWindowsShiftJis(*told))
+        told = kShiftJISFamily;
+    if (!told || !decodeUserText(bytes, *told))
+        return std::nullopt;
+    return told;
+}
 
 bool isLineEnd(char16_t unit)
 {
@@ -91,7 +112,7 @@ std::optional<CFStringEncoding> encodingOfMostLines(const QByteArray& bytes)
     int utf8Lines = 0;
     int japaneseLines[std::size(kJapaneseEncodings)] = {};
     const auto decodes = [](QByteArrayView line, CFStringEncoding encoding) {
-        return createCFStringFromBytes(line.data(), line.size(), encoding).has_value();
+        return decodeUserText(line, encoding).has_value();
     };
     for (const LineSpan& span : lineSpans(bytes, 0)) {
         const QByteArrayView line(bytes.constData() + span.start, span.end - span.start);
@@ -134,6 +155,8 @@ CFStringEncoding wordListEncoding(
         return requested;
     if (fileName.contains(u"edict"_s))
         return kShiftJISFamily;
+    if (const std::optional<CFStringEncoding> told = japaneseEncodingToldByBytes(bytes))
+        return *told;
     // A trial decoding that took the whole file.
     if (detected == Encoding::UTF8 || detected == kShiftJISFamily || detected == Encoding::EUCJP)
         return detected;
@@ -213,12 +236,8 @@ FileLines decodedLines(const QByteArray& bytes, CFStringEncoding encoding)
     for (const LineSpan& span : spans) {
         const QByteArray line = bytes.mid(span.start, span.end - span.start);
         const QByteArray end = bytes.mid(span.end, span.next - span.end);
-        if (std::optional<QString> text
-            = createCFStringFromBytes(line.constData(), line.size(), encoding))
-            file.lines.append({ std::move(*text), { line, end, {}, true } });
-        else
-            file.lines.append({ decodedWithReplacements(line.constData(), line.size(), encoding),
-                { line, end, {}, false } });
+        const bool decodes = decodeUserText(line, encoding).has_value();
+        file.lines.append({ shownText(line, encoding), { line, end, {}, decodes } });
     }
     return file;
 }
@@ -226,14 +245,7 @@ FileLines decodedLines(const QByteArray& bytes, CFStringEncoding encoding)
 // The Shift-JIS bytes of the text; empty when a character has no Shift-JIS form.
 QByteArray strictShiftJIS(const QString& text)
 {
-    std::vector<char> buffer(static_cast<size_t>(text.size()) * 4 + 4);
-    int64_t sourceRead = 0;
-    const int64_t written
-        = uniCharsToText(reinterpret_cast<const char16_t*>(text.utf16()), text.size(),
-            buffer.data(), static_cast<int64_t>(buffer.size()), Encoding::DOSJapanese, &sourceRead);
-    if (sourceRead != text.size() * 2)
-        return {};
-    return QByteArray(buffer.data(), written);
+    return encodeUserText(text, kShiftJISFamily).value_or(QByteArray());
 }
 
 bool isAsciiDigit(QChar c)
@@ -254,8 +266,8 @@ std::optional<QString> convertedNumberedLine(QByteArray line, bool numberBeforeW
             ++digits;
         line.remove(0, digits);
     }
-    const std::optional<QString> text = createCFStringFromBytes(
-        line.constData(), line.size(), numberBeforeWord ? Encoding::UTF8 : Encoding::ShiftJISX0213);
+    const std::optional<QString> text
+        = decodeUserText(line, numberBeforeWord ? Encoding::UTF8 : kShiftJISFamily);
     if (!text)
         return std::nullopt;
     const QStringList fields = text->split(u' ');
@@ -405,7 +417,7 @@ std::optional<QByteArray> keptCellBytes(const DictEntry& row, qsizetype cell,
         || row.entryColumns()[cell] != line->cells[cell])
         return std::nullopt;
     const QByteArray& bytes = cellBytes[cell];
-    if (decodedWithReplacements(bytes.constData(), bytes.size(), readEncoding) != line->cells[cell])
+    if (shownText(bytes, readEncoding) != line->cells[cell])
         return std::nullopt;
     return bytes;
 }
@@ -424,13 +436,13 @@ std::optional<QByteArray> rowBytes(const DictEntry& row, const WordListFormat& f
         const QString separator
             = format.separator.isEmpty() ? QStringLiteral("\t") : format.separator;
         const std::optional<QByteArray> encodedSeparator
-            = encodeCompletely(separator, format.encoding);
+            = encodeUserText(separator, format.encoding);
         if (!encodedSeparator)
             return std::nullopt;
         QList<QByteArray> cellBytes;
         if (keepsBytes) {
             if (const std::optional<QByteArray> readSeparator
-                = encodeCompletely(separator, format.readEncoding))
+                = encodeUserText(separator, format.readEncoding))
                 cellBytes = cellsOfLine(line->bytes, *readSeparator);
         }
         const QStringList& cells = row.entryColumns();
@@ -439,7 +451,7 @@ std::optional<QByteArray> rowBytes(const DictEntry& row, const WordListFormat& f
                 bytes += *encodedSeparator;
             std::optional<QByteArray> cell = keptCellBytes(row, i, cellBytes, format.readEncoding);
             if (!cell)
-                cell = encodeCompletely(cells[i], format.encoding);
+                cell = encodeUserText(cells[i], format.encoding);
             if (!cell)
                 return std::nullopt;
             bytes += *cell;
@@ -447,7 +459,7 @@ std::optional<QByteArray> rowBytes(const DictEntry& row, const WordListFormat& f
     }
     if (line && (!line->end.isEmpty() || last))
         return bytes + line->end;
-    const std::optional<QByteArray> end = encodeCompletely(format.lineEnd, format.encoding);
+    const std::optional<QByteArray> end = encodeUserText(format.lineEnd, format.encoding);
     if (!end)
         return std::nullopt;
     return bytes + *end;

@@ -76,10 +76,10 @@ bool isNumberedWordListName(const QString& fileName);
 // Converts a numbered vocabulary list into a two-column list beside it, the path's last four
 // characters replaced by "_m.txt" (Shift-JIS, CR line ends); the converted path, or empty when
 // the source cannot be read or the result written. A path holding "wordlist3" is UTF-8 with
-// the number directly before the word ("12見る みる ..."); any other is Shift_JIS X0213 with the
-// number as the first field ("12 見る みる ..."). Each line gives the word, TAB and a space, then
-// the following fields joined up to the first one starting with a digit; the conversion ends
-// at the first empty line.
+// the number directly before the word ("12見る みる ..."); any other is Shift-JIS, read as Windows
+// Shift-JIS (japanese/UserTextEncoding.h), with the number as the first field ("12 見る みる ...").
+// Each line gives the word, TAB and a space, then the following fields joined up to the first one
+// starting with a digit; the conversion ends at the first empty line.
 QString convertNumberedWordList(const QString& path);
 
 // The rows as the file holds them: the format's leading bytes, then each row not edited as its

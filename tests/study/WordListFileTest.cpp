@@ -13,6 +13,7 @@
 #include "WordListTestSupport.h"
 
 using namespace Qt::StringLiterals;
+using yomira::test::eucJp;
 using yomira::test::readFile;
 using yomira::test::sjis;
 using yomira::test::TempDir;
@@ -67,6 +68,12 @@ TEST(WordListFile, SeparatorsAndEncodingsAreFoundFromNameAndBytes)
             Encoding::MacJapanese },
         { "utf8-bad.txt", "犬\tdog\n猫\tcat\n\xE7\x8A\tbad\n", Encoding::MacJapanese, u"\t"_s,
             { { u"犬"_s, u"dog"_s }, { u"猫"_s, u"cat"_s }, { u"\uFFFD\uFFFD"_s, u"bad"_s } } },
+        // Japanese bytes tell their encoding before a trial decoding takes EUC-JP for Shift-JIS,
+        // and Shift-JIS made on Windows shows the kanji of its extension rows.
+        { "euc.txt", eucJp("猫\tねこ\n"), detect, u"\t"_s, { { u"猫"_s, u"ねこ"_s } },
+            Encoding::EUCJP },
+        { "windows.txt", "\xFB\xFC\x8B\xB4\t\x8E\x52\xFA\xB1\n", detect, u"\t"_s,
+            { { u"髙橋"_s, u"山﨑"_s } }, Encoding::MacJapanese },
     };
     for (const Case& c : cases) {
         TempDir folder;
@@ -184,6 +191,8 @@ TEST(WordListFile, RowsNotEditedAreWrittenBackByteForByte)
             "\xEF\xBB\xBF"
             "a\tb\r\n犬\td\r\n",
             Encoding::UTF8 },
+        { "windows.txt", "\xFB\xFC\x8B\xB4\tTakahashi\r\n\x94\x4C\tneko\r\n",
+            "\xFB\xFC\x8B\xB4\tTakahashi\r\n\x8C\xA2\tneko\r\n", Encoding::MacJapanese },
         { "euc.txt", "\xB8\xAB\xA4\xEB\tmiru\n\xC7\xAD\tneko\n",
             "\xB8\xAB\xA4\xEB\tmiru\n\xB8\xA4\tneko\n", Encoding::EUCJP },
         { "utf16.txt", utf16le(u"\uFEFF見る\tみる\r\n猫\tねこ\r\n"_s),
