@@ -77,6 +77,12 @@ std::vector<QString> searchedTexts(const QString& text)
     return texts;
 }
 
+QString shownQueryOf(const QString& text)
+{
+    const std::vector<QString> texts = searchedTexts(text);
+    return texts.size() > 1 ? text.trimmed() : texts.front();
+}
+
 bool isHeldWhole(const RequestResults& results)
 {
     return std::ranges::any_of(

@@ -35,6 +35,11 @@ inline constexpr int kLongestSearchedPart = 16;
 // word; any other text gives itself alone.
 std::vector<QString> searchedTexts(const QString& text);
 
+// The text the search field shows and the recent searches keep for a search of text: trimmed
+// of delimiters, except a text read from its start, which keeps its marks (blanks at its ends
+// cut), so that searching it again reads it the same way (猫が好きです。, not 猫が好きです).
+QString shownQueryOf(const QString& text);
+
 // Whether a dictionary matched all of the query of these results.
 bool isHeldWhole(const RequestResults& results);
 

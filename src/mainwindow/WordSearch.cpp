@@ -18,18 +18,23 @@
 #include "dictset/DictCenter.h"
 #include "dictset/DictSearch.h"
 #include "dictset/DictSets.h"
+#include "dictset/KanjiDictOfSet.h"
 #include "dictset/SearchedText.h"
 #include "dictset/SystemDataFolders.h"
 #include "documents/MyTextView.h"
 #include "documents/ResourcePackAudio.h"
 #include "documents/StyleConverter.h"
+#include "engine/dict/ZDict.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "engine/prefs/KanjiIndexService.h"
 #include "engine/styled/StyleTextHandler.h"
-#include "engine/dict/ZDict.h"
+#include "gui/core/AttributedTextDocument.h"
+#include "gui/core/StyleAttributes.h"
+#include "gui/core/TextFonts.h"
+#include "gui/core/UserInputFilter.h"
+#include "gui/core/WordSound.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/ReadingCompare.h"
-#include "dictset/KanjiDictOfSet.h"
 #include "kanji/KanjiDict.h"
 #include "kanji/KanjiTables.h"
 #include "mainwindow/ArticleBuild.h"
@@ -39,11 +44,6 @@
 #include "mainwindow/SearchRecents.h"
 #include "util/files/DataFolder.h"
 #include "util/files/MediaExtensions.h"
-#include "gui/core/AttributedTextDocument.h"
-#include "gui/core/StyleAttributes.h"
-#include "gui/core/TextFonts.h"
-#include "gui/core/UserInputFilter.h"
-#include "gui/core/WordSound.h"
 #include "util/process/Defaults.h"
 #include "util/process/ThreadHandOff.h"
 #include "util/process/Timing.h"
@@ -182,8 +182,8 @@ bool WordSearch::waitsForSet(const QString& text, std::function<void()> search)
     const bool alreadyWaiting = static_cast<bool>(mWaitingSearch);
     mWaitingSearch = std::move(search);
     qCInfo(lcWordSearch) << "search waits for the dictionaries:" << text;
-    if (const QString trimmed = trimDelimiters(text); !trimmed.isEmpty())
-        emit searchStarted(trimmed);
+    if (const QString shown = shownQueryOf(text); !shown.isEmpty())
+        emit searchStarted(shown);
     emit infoChanged(localized(QT_TRANSLATE_NOOP("Yomira", "Loading the dictionaries...")));
     if (!alreadyWaiting) {
         emit busyChanged(true);
@@ -329,7 +329,8 @@ uint64_t WordSearch::startHeadwordSearch(
     SearchRequest request = SearchRequest::fromUser(texts.front());
     request.chosenDictionaries = std::move(dicts);
     emit infoChanged(QString());
-    emit searchStarted(trimmed);
+    const QString shown = shownQueryOf(text);
+    emit searchStarted(shown);
     {
         const QSignalBlocker quiet(mOutline.selectionModel());
         mOutline.selectionModel()->clearSelection();
@@ -339,7 +340,7 @@ uint64_t WordSearch::startHeadwordSearch(
     mPending = Pending { .request = number,
         .asked = number,
         .text = text,
-        .trimmed = trimmed,
+        .trimmed = shown,
         .searched = request,
         .searchedTexts = std::move(texts),
         .started = started,
@@ -664,20 +665,20 @@ void WordSearch::drawArticle(ArticleOrder order)
     const uint64_t number = mArticleNumber;
     const CancelToken job = mArticleJob;
     QThread* const home = thread();
-    QRunnable* task = QRunnable::create(handedOver([this, order = std::move(order), job, number,
-                                                       home] {
-        auto built = std::make_shared<BuiltArticle>([&] {
-            const CancelScope scope(job);
-            return buildArticle(order);
-        }());
-        if (job.isCancelled())
-            return;
-        built->text->moveToThread(home);
-        // The queued call is the article's only owner, so the article goes with the call, after
-        // the main thread took its document, on whichever thread Qt drops the call.
-        postToThreadOf(
-            this, [this, number, built = std::move(built)] { articleBuilt(number, *built); });
-    }));
+    QRunnable* task
+        = QRunnable::create(handedOver([this, order = std::move(order), job, number, home] {
+              auto built = std::make_shared<BuiltArticle>([&] {
+                  const CancelScope scope(job);
+                  return buildArticle(order);
+              }());
+              if (job.isCancelled())
+                  return;
+              built->text->moveToThread(home);
+              // The queued call is the article's only owner, so the article goes with the call,
+              // after the main thread took its document, on whichever thread Qt drops the call.
+              postToThreadOf(
+                  this, [this, number, built = std::move(built)] { articleBuilt(number, *built); });
+          }));
     mArticlePool.start(task);
 }
 

@@ -28,8 +28,8 @@
 #include <QUrl>
 
 #include "dictset/SearchService.h"
-#include "gui/core/ApplicationEventFilter.h"
 #include "engine/dict/Results.h"
+#include "gui/core/ApplicationEventFilter.h"
 #include "mainwindow/ArticleBuild.h"
 #include "mainwindow/ResultOutlineModel.h"
 #include "util/process/CancelToken.h"
@@ -137,7 +137,7 @@ public:
 
 signals:
     // A search started: the info field empties, the speaker hides, the search field shows the
-    // trimmed text.
+    // text as shownQueryOf gives it.
     void searchStarted(const QString& trimmedText);
     void infoChanged(const QString& info);
     // A headword search runs (the busy bar).

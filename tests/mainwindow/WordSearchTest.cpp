@@ -21,13 +21,13 @@
 #include "dictset/SearchedText.h"
 #include "documents/MyTextView.h"
 #include "engine/prefs/EngineGlobals.h"
+#include "gui/core/StyleAttributes.h"
 #include "japanese/EncodingConversion.h"
 #include "mainwindow/ArticleFormat.h"
 #include "mainwindow/GatedDict.h"
 #include "support/MessageCapture.h"
 #include "support/QStringPrinters.h"
 #include "support/WordSearchWait.h"
-#include "gui/core/StyleAttributes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -177,8 +177,8 @@ TEST_F(WordSearchTest, ARowPickedWhileTheQuerySearchesStaysSelected)
     slow.open = false;
     const uint64_t request = search.searchHeadword(u"word"_s);
     // The first row is selected once the first dictionary's rows are in.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return !outline.selectionModel()->selectedIndexes().isEmpty(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !outline.selectionModel()->selectedIndexes().isEmpty(); }));
     EXPECT_EQ(outline.selectionModel()->selectedIndexes().first().row(), 0);
     outline.selectionModel()->select(
         search.model().index(1, 0), QItemSelectionModel::ClearAndSelect);
@@ -204,8 +204,8 @@ TEST_F(WordSearchTest, AHeadwordRowPickedWhileTheQuerySearchesStaysSelected)
     GatedDict& slow = addGated("slow");
     slow.open = false;
     const uint64_t request = search.searchHeadword(u"word"_s);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return !outline.selectionModel()->selectedIndexes().isEmpty(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !outline.selectionModel()->selectedIndexes().isEmpty(); }));
     const QModelIndex headword = search.model().index(1, 0, search.model().index(0, 0));
     ASSERT_EQ(headword.data().toString(), u"  word2"_s);
     outline.selectionModel()->select(headword, QItemSelectionModel::ClearAndSelect);
@@ -303,7 +303,7 @@ TEST_F(WordSearchTest, ATextLongerThanAWordIsSearchedFromItsStart)
     EXPECT_EQ(search.foundString(), u"昨日は"_s) << "held whole nowhere: the first word";
     EXPECT_EQ(search.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
         u"Results for <"_s + sentence + u">"_s);
-    EXPECT_EQ(search.recents().value(0), sentence.chopped(1)) << "trimmed of its full stop";
+    EXPECT_EQ(search.recents().value(0), sentence) << "kept with its full stop";
     const std::vector<QString> tried = searchedTexts(sentence);
     EXPECT_EQ(dict.asked(), QStringList(tried.begin(), tried.end()));
     EXPECT_EQ(tried.size(), 9u) << "six words down to one, its two parts, the first word";
@@ -314,12 +314,17 @@ TEST_F(WordSearchTest, ATextLongerThanAWordIsSearchedFromItsStart)
     EXPECT_EQ(found(search.searchHeadword(u"猫が好きです。"_s)), 2);
     EXPECT_EQ(search.foundString(), u"猫"_s);
     EXPECT_EQ(dict.asked().size(), 9 + 5) << "猫が好きです down to 猫, 猫が left out";
+    // Searched again as the recent searches keep it, it reads the same.
+    ASSERT_EQ(search.recents().value(0), u"猫が好きです。"_s);
+    EXPECT_EQ(found(search.searchHeadword(search.recents().value(0))), 2);
+    EXPECT_EQ(search.foundString(), u"猫"_s);
 
     EXPECT_EQ(found(search.searchHeadword(u"ice cream van"_s)), 2);
     EXPECT_EQ(search.foundString(), u"ice cream"_s);
     EXPECT_EQ(found(search.searchHeadword(u"ice cream"_s)), 2);
     EXPECT_EQ(search.foundString(), u"ice cream"_s);
-    EXPECT_EQ(dict.asked().size(), 9 + 5 + 3) << "ice cream van, ice cream, then ice cream once";
+    EXPECT_EQ(dict.asked().size(), 9 + 5 + 5 + 3)
+        << "ice cream van, ice cream, then ice cream once";
 }
 
 TEST_F(WordSearchTest, NothingFoundSaysSo)
