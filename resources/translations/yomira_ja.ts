@@ -1568,6 +1568,16 @@ UTF-8 で保存しますか?</translation>
         <translation>取り込む単語はありません</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="392"/>
+        <source>One line reads neither as UTF-8 nor in the file&apos;s encoding and is not imported.</source>
+        <translation>1 行は UTF-8 としてもファイルのエンコーディングでも読めないため、取り込みませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="392"/>
+        <source>%1 lines read neither as UTF-8 nor in the file&apos;s encoding and are not imported.</source>
+        <translation>%1 行は UTF-8 としてもファイルのエンコーディングでも読めないため、取り込みませんでした。</translation>
+    </message>
+    <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="379"/>
         <source>Lines longer than the user dictionary holds (%1 bytes) are not imported: </source>
         <translation>ユーザー辞書に収まる長さ（%1 バイト）を超える行は取り込みませんでした: </translation>

@@ -1578,6 +1578,16 @@ Do you want to save it in UTF-8?</source>
         <translation>Нечего импортировать</translation>
     </message>
     <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="392"/>
+        <source>One line reads neither as UTF-8 nor in the file&apos;s encoding and is not imported.</source>
+        <translation>Одна строка не читается ни как UTF-8, ни в кодировке файла и не импортирована.</translation>
+    </message>
+    <message>
+        <location filename="../../src/study/gui/UserDictView.cpp" line="392"/>
+        <source>%1 lines read neither as UTF-8 nor in the file&apos;s encoding and are not imported.</source>
+        <translation>%1 строк не читаются ни как UTF-8, ни в кодировке файла и не импортированы.</translation>
+    </message>
+    <message>
         <location filename="../../src/study/gui/UserDictView.cpp" line="379"/>
         <source>Lines longer than the user dictionary holds (%1 bytes) are not imported: </source>
         <translation>Строки длиннее, чем вмещает пользовательский словарь (%1 байт), не импортированы: </translation>

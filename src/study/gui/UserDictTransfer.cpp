@@ -1,20 +1,27 @@
 #include "study/gui/UserDictTransfer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
 #include "japanese/EncodingConversion.h"
+#include "japanese/UserTextEncoding.h"
 #include "study/UserDictFileLines.h"
 #include "study/UserDictModel.h"
 #include "util/files/CZFile.h"
 #include "util/text/UniChars.h"
 #include "util/text/Utf8Search.h"
+#include "util/text/Utf8Validity.h"
 
 namespace {
 
 constexpr int64_t kImportBufferSize = 16000;
+// The bytes from a file's start that tell the encoding it is imported in.
+constexpr qint64 kEncodingSampleBytes = 64 * 1024;
 
 bool isBlank(QChar unit)
 {
@@ -48,6 +55,46 @@ QSet<QString> heldHeadwords(const UserDictModel& rows)
     }
     held.remove(QString());
     return held;
+}
+
+// The encoding a file is imported in: UTF-8, unless more lines of its start are no UTF-8 than
+// are UTF-8 beyond ASCII and a Japanese encoding reads three in four of them (a list saved on
+// Windows is Shift-JIS). The encoding the bytes tell comes first; the others are tried too, as the
+// byte classifier takes the lead bytes of Windows' extension rows (髙 is FB FC) for EUC-JP.
+CFStringEncoding importEncoding(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Encoding::UTF8;
+    QByteArray sample = file.read(kEncodingSampleBytes);
+    // A sample cut by its size may end inside a character: it ends at its last line end.
+    if (sample.size() == kEncodingSampleBytes)
+        sample.truncate(sample.lastIndexOf('\n') + 1);
+    QList<QByteArray> lines;
+    qsizetype utf8Lines = 0; // of more than ASCII
+    for (const QByteArray& line : sample.split('\n')) {
+        if (!isWellFormedUtf8(std::string_view(line.constData(), line.size())))
+            lines.append(line);
+        else if (std::any_of(line.cbegin(), line.cend(), [](char c) { return c & 0x80; }))
+            ++utf8Lines;
+    }
+    // Shift-JIS and EUC-JP lines are almost never UTF-8: lines that are tell a UTF-8 file.
+    if (utf8Lines >= lines.size())
+        return Encoding::UTF8;
+    std::vector<CFStringEncoding> candidates { Encoding::DOSJapanese, Encoding::EUCJP };
+    if (const std::optional<CFStringEncoding> told = japaneseEncodingOfBytes(sample))
+        candidates.insert(candidates.begin(), *told);
+    CFStringEncoding best = Encoding::UTF8;
+    qsizetype bestRead = 0;
+    for (const CFStringEncoding candidate : candidates) {
+        const qsizetype read = std::count_if(lines.cbegin(), lines.cend(),
+            [&](const QByteArray& line) { return decodeUserText(line, candidate).has_value(); });
+        if (read > bestRead && read * 4 >= lines.size() * 3) {
+            best = candidate;
+            bestRead = read;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -95,17 +142,32 @@ UserDictImportResult importUserDictFile(UserDictModel& rows, const QString& path
     file.SetPath(QFile::encodeName(path).constData());
     if (path.isEmpty() || file.OpenRead(kImportBufferSize) < 0)
         return result;
+    const CFStringEncoding encoding = importEncoding(path);
     QSet<QString> held = heldHeadwords(rows);
     std::vector<char> buffer;
+    std::string decoded;
     while (const std::optional<UserDictFileLine> read = readUserDictFileLine(file, buffer)) {
+        std::string_view text = read->text;
+        if (encoding != Encoding::UTF8) {
+            // A line that does not read in the file's encoding may still be UTF-8.
+            if (const std::optional<QString> own = decodeUserText(
+                    QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), encoding)) {
+                decoded = own->toStdString();
+                text = decoded;
+            }
+        }
         // A line too long is read one byte past the limit, maybe inside a character.
         const size_t limit = static_cast<size_t>(UserDictModel::kMaxLineBytes);
-        const bool tooLong = read->text.size() > limit;
-        std::string_view line = utf8Prefix(read->text, limit);
+        const bool tooLong = text.size() > limit;
+        std::string_view line = utf8Prefix(text, limit);
         if (line.starts_with("\xEF\xBB\xBF"))
             line.remove_prefix(3);
         if (line.empty() || line.starts_with(';'))
             continue;
+        if (!isWellFormedUtf8(line)) {
+            ++result.unreadable;
+            continue;
+        }
         const std::optional<QString> headword = importLineHeadword(line);
         if (!headword || held.contains(*headword))
             continue;

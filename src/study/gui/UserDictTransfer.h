@@ -41,12 +41,17 @@ struct UserDictImportResult {
     QStringList tooLong;
     // The headwords of the lines left out because the rows had reached UserDictModel::kMaxRows.
     QStringList pastLimit;
+    // Lines left out because they read neither in UTF-8 nor in the file's own encoding.
+    int unreadable = 0;
 };
 
-// Adds the lines of the UTF-8 file that the rows do not hold yet, each whole through addLine:
-// lines starting with ';' (after a byte order mark) and lines without a headword are skipped; a
-// line is held when some row's word is its headword or has that headword itself (a line without
-// TAB is stored whole as the word). A line longer than UserDictModel::kMaxLineBytes is left out
-// and named; so is every line that would be added once the rows are full, and the limit message
-// is not shown. The rows are re-sorted; nothing is added when the file cannot be read.
+// Adds the lines of the file that the rows do not hold yet, each whole through addLine. The file
+// is UTF-8, the user dictionary's own, unless its start is mostly no UTF-8 and a Japanese
+// encoding reads it (japanese/UserTextEncoding.h): its lines are then read in that one. A line
+// that reads in neither is left out and counted. Lines starting with ';' (after a byte order
+// mark) and lines without a headword are skipped; a line is held when some row's word is its
+// headword or has that headword itself (a line without TAB is stored whole as the word). A line
+// longer than UserDictModel::kMaxLineBytes is left out and named; so is every line that would be
+// added once the rows are full, and the limit message is not shown. The rows are re-sorted;
+// nothing is added when the file cannot be read.
 UserDictImportResult importUserDictFile(UserDictModel& rows, const QString& path);

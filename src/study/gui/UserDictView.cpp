@@ -406,6 +406,15 @@ int UserDictView::importFile(const QString& path)
                           .arg(pastLimit))
             + namedLines(result.pastLimit);
     }
+    if (const int unreadable = result.unreadable; unreadable > 0) {
+        refused += u'\n'
+            + (unreadable == 1
+                    ? tr("One line reads neither as UTF-8 nor in the file's encoding and is not "
+                         "imported.")
+                    : tr("%1 lines read neither as UTF-8 nor in the file's encoding and are not "
+                         "imported.")
+                          .arg(unreadable));
+    }
     const int added = result.added;
     if (added == 0) {
         runAlert({ AlertStyle::Warning, tr("Nothing to import") + refused, { tr("OK") } });

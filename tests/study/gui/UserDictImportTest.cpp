@@ -93,6 +93,40 @@ TEST_F(UserDictImport, AddsTheLinesWhoseHeadwordIsNotHeld)
     }
 }
 
+// A list saved on Windows or in EUC-JP comes in as its text; a line that reads in no encoding
+// the file is read in is left out and counted, not dropped without a word.
+TEST_F(UserDictImport, JapaneseFilesComeInAsTheirTextAndUnreadableLinesAreCounted)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        QStringList added;
+        int unreadable;
+    } cases[] = {
+        { "Windows Shift-JIS",
+            "\xFB\xFC\x8B\xB4\t\x82\xBD\x82\xA9\x82\xCD\x82\xB5\r\n"
+            "\x8E\x52\xFA\xB1\tyamasaki\r\n\x82\xFF\tbad\r\n"
+                + yomira::test::sjis("猫\tねこ\r\n犬\tいぬ\r\n"),
+            { "髙橋", "山﨑", "猫", "犬" }, 1 },
+        { "EUC-JP", yomira::test::eucJp("猫\tねこ\n犬\tいぬ\n"), { "犬", "猫" }, 0 },
+        { "UTF-8 with a bad line", "猫\tねこ\n\xE7\x8A\tbad\n", { "猫" }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.load(pathOf(mFolder.file("none.utf8")));
+        writeFile(mFolder.file("import.txt"), c.file);
+        const UserDictImportResult result
+            = importUserDictFile(rows, pathOf(mFolder.file("import.txt")));
+        EXPECT_EQ(result.added, static_cast<int>(c.added.size()));
+        EXPECT_EQ(result.unreadable, c.unreadable);
+        QStringList sorted = words();
+        sorted.sort();
+        QStringList expected = c.added;
+        expected.sort();
+        EXPECT_EQ(sorted, expected);
+    }
+}
+
 TEST_F(UserDictImport, AnUnreadableFileAddsNothing)
 {
     EXPECT_EQ(importUserDictFile(rows, pathOf(mFolder.file("missing.utf8"))).added, 0);
@@ -110,8 +144,8 @@ TEST_F(UserDictImport, LongRowsComeInWholeOrAreNamed)
     const std::string tooLong = "長過ぎ\tながすぎ\t\t"
         + std::string(static_cast<size_t>(UserDictModel::kMaxLineBytes), 'x') + "\tlost";
     // The byte order mark of a line too long does not make it fit.
-    writeFile(mFolder.file("import.utf8"),
-        "\xEF\xBB\xBF" + tooLong + "\r\n" + longLine + "\n猫\tねこ\n");
+    writeFile(
+        mFolder.file("import.utf8"), "\xEF\xBB\xBF" + tooLong + "\r\n" + longLine + "\n猫\tねこ\n");
     const UserDictImportResult result
         = importUserDictFile(rows, pathOf(mFolder.file("import.utf8")));
     EXPECT_EQ(result.added, 2);
@@ -165,6 +199,12 @@ TEST_F(UserDictEditorImport, ImportingASavedFileAsksToSaveAndASecondImportHasNot
     EXPECT_EQ(view().importFile(saved), 0);
     EXPECT_EQ(bridge().alerts.back().message, u"Nothing to import"_s);
     EXPECT_EQ(bridge().alerts.back().buttons, QStringList { u"OK"_s });
+    // A line that reads in no encoding is not left out without a word.
+    writeFile(mFolder.file("bad.txt"), "\x82\xFF\tbad\n");
+    EXPECT_EQ(view().importFile(pathOf(mFolder.file("bad.txt"))), 0);
+    EXPECT_EQ(bridge().alerts.back().message,
+        u"Nothing to import\nOne line reads neither as UTF-8 nor in the file's encoding and is "
+        u"not imported."_s);
 
     // "Save UserDict" saves.
     writeFile(mFolder.file("one.utf8"), "空\tそら\n");
