@@ -1,6 +1,7 @@
 #include "japanese/UserTextEncoding.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QChar>
 
@@ -143,4 +144,36 @@ std::optional<CFStringEncoding> japaneseEncodingOfBytes(QByteArrayView bytes)
     default:
         return std::nullopt;
     }
+}
+
+std::optional<CFStringEncoding> encodingOfMostLines(QByteArrayView bytes)
+{
+    std::array japanese { Encoding::DOSJapanese, Encoding::EUCJP };
+    if (japaneseEncodingOfBytes(bytes) == Encoding::EUCJP)
+        std::swap(japanese[0], japanese[1]);
+    qsizetype nonAsciiLines = 0;
+    qsizetype utf8Lines = 0;
+    std::array<qsizetype, japanese.size()> japaneseLines {};
+    const auto isLineEnd = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = start;
+        while (end < bytes.size() && !isLineEnd(bytes[end]))
+            ++end;
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        start = end + 1;
+        if (std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; }))
+            continue;
+        ++nonAsciiLines;
+        utf8Lines += decodeUserText(line, Encoding::UTF8).has_value();
+        for (size_t i = 0; i < japanese.size(); ++i)
+            japaneseLines[i] += decodeUserText(line, japanese[i]).has_value();
+    }
+    if (nonAsciiLines == 0)
+        return std::nullopt;
+    if (utf8Lines * 2 > nonAsciiLines)
+        return Encoding::UTF8;
+    const auto best = std::max_element(japaneseLines.begin(), japaneseLines.end());
+    if (*best * 4 < nonAsciiLines * 3)
+        return std::nullopt;
+    return japanese[static_cast<size_t>(best - japaneseLines.begin())];
 }

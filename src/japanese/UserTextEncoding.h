@@ -37,3 +37,12 @@ std::optional<QByteArray> encodeUserText(const QString& text, CFStringEncoding e
 // one only EUC-JP holds does, or no pair tells them apart. Nothing for ASCII. The bytes may
 // still fail to decode in the encoding given.
 std::optional<CFStringEncoding> japaneseEncodingOfBytes(QByteArrayView bytes);
+
+// The encoding most lines of a text read in, where a few bad lines must not decide (a list
+// with one of them is no Cyrillic one). Of the lines holding a byte past ASCII (lines end at
+// CR, LF or NUL): UTF-8 when it reads more than half of them (a short line of another encoding
+// may form it by chance), else the Japanese encoding that reads the most, when that is three in
+// four or more (Shift-JIS reads about half the lines of a Cyrillic list): DOS Japanese or EUC-JP,
+// the one japaneseEncodingOfBytes gives first on a tie (EUC-JP lines read as half-width
+// katakana too). Nothing otherwise, and for ASCII.
+std::optional<CFStringEncoding> encodingOfMostLines(QByteArrayView bytes);

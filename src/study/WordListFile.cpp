@@ -99,38 +99,11 @@ template <typename Units> QList<LineSpan> lineSpans(const Units& units, qsizetyp
     return spans;
 }
 
-// The Japanese encodings a guessed list may be in, in the order a tie goes.
-constexpr CFStringEncoding kJapaneseEncodings[] = { kShiftJISFamily, Encoding::EUCJP };
-
-// The encoding of the lines holding a non-ASCII byte, so that a few bad lines do not make a
-// Japanese list a Cyrillic one: UTF-8 when it decodes most of them (a short line of another
-// encoding may form it by chance), else the Japanese encoding that decodes the most, when that
-// is three in four or more (Mac Japanese takes about half the lines of a Cyrillic word list).
-std::optional<CFStringEncoding> encodingOfMostLines(const QByteArray& bytes)
+// The encoding of most of the list's lines (encodingOfMostLines), Shift-JIS as a list reads it.
+std::optional<CFStringEncoding> encodingOfMostListLines(const QByteArray& bytes)
 {
-    int nonAsciiLines = 0;
-    int utf8Lines = 0;
-    int japaneseLines[std::size(kJapaneseEncodings)] = {};
-    const auto decodes = [](QByteArrayView line, CFStringEncoding encoding) {
-        return decodeUserText(line, encoding).has_value();
-    };
-    for (const LineSpan& span : lineSpans(bytes, 0)) {
-        const QByteArrayView line(bytes.constData() + span.start, span.end - span.start);
-        if (std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; }))
-            continue;
-        ++nonAsciiLines;
-        utf8Lines += decodes(line, Encoding::UTF8);
-        for (size_t i = 0; i < std::size(kJapaneseEncodings); ++i)
-            japaneseLines[i] += decodes(line, kJapaneseEncodings[i]);
-    }
-    if (nonAsciiLines == 0)
-        return std::nullopt;
-    if (utf8Lines * 2 > nonAsciiLines)
-        return Encoding::UTF8;
-    const int* best = std::max_element(std::begin(japaneseLines), std::end(japaneseLines));
-    if (*best * 4 < nonAsciiLines * 3)
-        return std::nullopt;
-    return kJapaneseEncodings[best - std::begin(japaneseLines)];
+    const std::optional<CFStringEncoding> most = encodingOfMostLines(bytes);
+    return most && isWindowsShiftJis(*most) ? kShiftJISFamily : most;
 }
 
 CFStringEncoding wordListEncoding(
@@ -148,7 +121,7 @@ CFStringEncoding wordListEncoding(
         = guessed ? detectBytesEncoding(bytes.constData(), bytes.size()) : requested;
     if (isUTF16Encoding(detected))
         return detected;
-    const std::optional<CFStringEncoding> ofMostLines = encodingOfMostLines(bytes);
+    const std::optional<CFStringEncoding> ofMostLines = encodingOfMostListLines(bytes);
     if (ofMostLines == Encoding::UTF8)
         return Encoding::UTF8;
     if (!guessed)

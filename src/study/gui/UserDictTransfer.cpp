@@ -1,8 +1,5 @@
 #include "study/gui/UserDictTransfer.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -57,10 +54,8 @@ QSet<QString> heldHeadwords(const UserDictModel& rows)
     return held;
 }
 
-// The encoding a file is imported in: UTF-8, unless more lines of its start are no UTF-8 than
-// are UTF-8 beyond ASCII and a Japanese encoding reads three in four of them (a list saved on
-// Windows is Shift-JIS). The encoding the bytes tell comes first; the others are tried too, as the
-// byte classifier takes the lead bytes of Windows' extension rows (髙 is FB FC) for EUC-JP.
+// The encoding a file is imported in: UTF-8, unless its start is no UTF-8 and most of its lines
+// read in a Japanese encoding (a list saved on Windows is Shift-JIS).
 CFStringEncoding importEncoding(const QString& path)
 {
     QFile file(path);
@@ -70,31 +65,9 @@ CFStringEncoding importEncoding(const QString& path)
     // A sample cut by its size may end inside a character: it ends at its last line end.
     if (sample.size() == kEncodingSampleBytes)
         sample.truncate(sample.lastIndexOf('\n') + 1);
-    QList<QByteArray> lines;
-    qsizetype utf8Lines = 0; // of more than ASCII
-    for (const QByteArray& line : sample.split('\n')) {
-        if (!isWellFormedUtf8(std::string_view(line.constData(), line.size())))
-            lines.append(line);
-        else if (std::any_of(line.cbegin(), line.cend(), [](char c) { return c & 0x80; }))
-            ++utf8Lines;
-    }
-    // Shift-JIS and EUC-JP lines are almost never UTF-8: lines that are tell a UTF-8 file.
-    if (utf8Lines >= lines.size())
+    if (isWellFormedUtf8(std::string_view(sample.constData(), sample.size())))
         return Encoding::UTF8;
-    std::vector<CFStringEncoding> candidates { Encoding::DOSJapanese, Encoding::EUCJP };
-    if (const std::optional<CFStringEncoding> told = japaneseEncodingOfBytes(sample))
-        candidates.insert(candidates.begin(), *told);
-    CFStringEncoding best = Encoding::UTF8;
-    qsizetype bestRead = 0;
-    for (const CFStringEncoding candidate : candidates) {
-        const qsizetype read = std::count_if(lines.cbegin(), lines.cend(),
-            [&](const QByteArray& line) { return decodeUserText(line, candidate).has_value(); });
-        if (read > bestRead && read * 4 >= lines.size() * 3) {
-            best = candidate;
-            bestRead = read;
-        }
-    }
-    return best;
+    return encodingOfMostLines(sample).value_or(Encoding::UTF8);
 }
 
 } // namespace

@@ -109,7 +109,7 @@ TEST_F(UserDictImport, JapaneseFilesComeInAsTheirTextAndUnreadableLinesAreCounte
                 + yomira::test::sjis("猫\tねこ\r\n犬\tいぬ\r\n"),
             { "髙橋", "山﨑", "猫", "犬" }, 1 },
         { "EUC-JP", yomira::test::eucJp("猫\tねこ\n犬\tいぬ\n"), { "犬", "猫" }, 0 },
-        { "UTF-8 with a bad line", "猫\tねこ\n\xE7\x8A\tbad\n", { "猫" }, 1 },
+        { "UTF-8 with a bad line", "猫\tねこ\n犬\tいぬ\n\xE7\x8A\tbad\n", { "犬", "猫" }, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
