@@ -471,6 +471,12 @@ SearchResult BorrowedDict::FindEntries(
     return mLent.FindEntries(query, progress, matched, settings);
 }
 
+bool BorrowedDict::HasWord(const QString& word, const SearchSettings& settings)
+{
+    const SearchHold hold = heldLent();
+    return mLent.HasWord(word, settings);
+}
+
 bool BorrowedDict::GetCreationDate(char* text, int64_t size)
 {
     return mLent.GetCreationDate(text, size);

@@ -116,6 +116,8 @@ public:
     bool SearchFitCountsCharacters() const override;
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
+    bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
     bool GetCreationDate(char* text, int64_t size) override;
     int64_t GetDataSize() override;
     int MakeIndex(CProgressT* progress) override;

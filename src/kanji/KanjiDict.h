@@ -168,6 +168,13 @@ public:
     // One result record for the query's hits (items = hits); null when none.
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
+    // The dictionary's words are its kanji, one at a time: a run of kanji is none of them, and
+    // a reading belongs to a kanji rather than naming an entry. English is found among the
+    // meanings, whole.
+    //   kanjidic.HasWord(u"雨"_s)     // -> true
+    //   kanjidic.HasWord(u"雨天"_s)   // -> false
+    bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
     // The hits' lines as HTML with the match highlighted.
     std::string SearchToString(
         const char* query, int16_t* fit, int16_t* count, CProgressT* progress) override;

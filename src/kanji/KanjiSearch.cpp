@@ -18,6 +18,7 @@
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
 #include "util/text/PascalStrings.h"
+#include "util/text/UniChars.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -304,6 +305,17 @@ SearchResult TKanjiDict::FindEntries(
     found.fit = result.best;
     found.wholeMatch = result.wholeMatch;
     return found;
+}
+
+bool TKanjiDict::HasWord(const QString& word, const SearchSettings& settings)
+{
+    if (word.size() == 1 && isKanjiChar(word.front().unicode()))
+        return IndexOfUnicode(word.front().unicode()) >= 0;
+    const bool japanese = std::ranges::any_of(word, [](QChar unit) {
+        return isKanjiChar(unit.unicode()) || isHiraganaChar(unit.unicode())
+            || isKatakanaChar(unit.unicode());
+    });
+    return !japanese && TDict::HasWord(word, settings);
 }
 
 std::string TKanjiDict::SearchToString(const char* query, int16_t* fit, int16_t* count, CProgressT*)

@@ -150,6 +150,8 @@ public:
     // number.
     int32_t findWord(
         const QString& word, CStyleTextHandler* output, SearchMode mode) const override;
+    // A row's word or reading is the word, delimiters around either and letter case aside.
+    bool hasWord(const QString& word) const override;
     // The first row whose formatted line begins with the text: its storage index, or -1.
     int findHeadword(const QString& text) const;
     // The first row from the storage index on whose formatted line holds the text

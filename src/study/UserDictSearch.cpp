@@ -2,6 +2,8 @@
 
 #include "study/UserDictModel.h"
 
+#include <algorithm>
+
 #include "engine/styled/StyleTextHandler.h"
 #include "japanese/EncodingTable.h"
 #include "japanese/ReadingCompare.h"
@@ -63,6 +65,19 @@ int32_t UserDictModel::findWord(
         }
     }
     return found;
+}
+
+bool UserDictModel::hasWord(const QString& word) const
+{
+    const QString key = trimDelimiters(word);
+    if (key.isEmpty())
+        return false;
+    const auto hold = holdRowsForReading();
+    return std::ranges::any_of(mRows, [&key](const UserDictRow& row) {
+        return row[0] != kPlaceholderWord
+            && (trimDelimiters(row[0]).compare(key, Qt::CaseInsensitive) == 0
+                || trimDelimiters(row[1]).compare(key, Qt::CaseInsensitive) == 0);
+    });
 }
 
 int UserDictModel::findHeadword(const QString& text) const

@@ -353,6 +353,12 @@ SearchResult CDict::FindEntries(const QString&, CProgressT*, int16_t*, const Sea
     return {};
 }
 
+bool CDict::HasWord(const QString& word, const SearchSettings& settings)
+{
+    int16_t fit = 1;
+    return FindEntries(word, nullptr, &fit, settings).wholeMatch;
+}
+
 int64_t CDict::GetPosition()
 {
     return 0;

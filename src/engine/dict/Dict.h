@@ -161,6 +161,14 @@ public:
     // one, and receives the result's fit. Base: nothing.
     virtual SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings());
+    // Whether the word is one of the dictionary's words: an entry's headword or reading equals
+    // it, compared as the kind's search compares (kana forms, width, letter case), not merely a
+    // part of a longer entry. Base, for kinds without headwords: whether FindEntries matched the
+    // whole word. Called under a search hold.
+    //   edict.HasWord(u"雨"_s)        // -> true
+    //   edict.HasWord(u"雨が降"_s)    // -> false: only inside 子供騒げば雨が降る
+    virtual bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings());
     // The creation date as text in at most size bytes; true when one was found.
     virtual bool GetCreationDate(char* text, int64_t size) = 0;
     virtual int64_t GetDataSize() = 0;

@@ -309,12 +309,12 @@ protected:
     // The data file's size, asked afresh without touching the file's own state (a search's
     // progress reads it while other searches run).
     int64_t DataFileSize() const;
-
-private:
     // Codes a word (kana folded unless it holds kanji) and looks it up in the section of its
     // script: the addresses found, 0 when the key is too short.
     int32_t LookUpWord(
         const unsigned char* word, unsigned char* bestKey, COffsetArray& found, SearchMode mode);
+
+private:
     // Holds the dictionary's text (its blocks read as searches reach them) unless larger than
     // kMaxHeldTextSize: whether it is held. A search reads hundreds of entries spread over the
     // whole file, and one system call for each would cost more than the rest of the search;

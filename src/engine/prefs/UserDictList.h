@@ -41,6 +41,12 @@ public:
         Q_UNUSED(mode);
         return 0;
     }
+    // Whether a row's word or reading is the word, letter case aside (as findWord compares).
+    virtual bool hasWord(const QString& word) const
+    {
+        Q_UNUSED(word);
+        return false;
+    }
     // The file the rows are saved in; empty when there is none.
     virtual QString pathToDict() const { return {}; }
     // Whether the rows were changed since that file was written (on the model's own thread).

@@ -35,6 +35,14 @@ public:
     // fitLen.
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
+    // A Japanese word is one when an entry's headword or reading is the word, one of several
+    // forms of it (EDICT2's "A;B") too, kana compared as the key index does; an English word
+    // when it matches in the glosses whole (they hold no headwords).
+    //   edict.HasWord(u"雨"_s)        // -> true: 雨 [あめ]
+    //   edict.HasWord(u"ネコ"_s)      // -> true: 猫 [ねこ]
+    //   edict.HasWord(u"雨が降"_s)    // -> false: only inside 子供騒げば雨が降る
+    bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
     // The same search, under the name the viewers use.
     SearchResult LookupHeadword(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings());

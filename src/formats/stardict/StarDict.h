@@ -274,6 +274,10 @@ public:
     bool StyledSearchReadsFit() const override { return false; }
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
+    // A headword equals the word, compared as the search compares (letter case, and the
+    // delimiters in the same places).
+    bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
     // HTML of the entries whose headword holds the word as a whole word; nothing when the data
     // cannot be read.
     std::optional<QString> ArticleForLink(const QString& word) override;

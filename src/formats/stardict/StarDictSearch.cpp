@@ -379,6 +379,15 @@ SearchResult StarDict::FindEntries(
     return result;
 }
 
+bool StarDict::HasWord(const QString& word, const SearchSettings&)
+{
+    // A longer word would be cut to a key that other headwords may equal.
+    if (word.isEmpty() || !mValid || word.toUtf8().size() >= kMaxKeyBytes)
+        return false;
+    // In the whole-text mode every match is a headword equal to the word: the first settles it.
+    return ScanMatches(keyOf(word), SearchMode::WholeText, [](const IdxRecord&) { return false; });
+}
+
 std::optional<QString> StarDict::ArticleForLink(const QString& word)
 {
     if (word.isEmpty() || !mValid || !EnsureCatalog())

@@ -60,6 +60,11 @@ SearchResult CUserDict::FindEntries(
     return result;
 }
 
+bool CUserDict::HasWord(const QString& word, const SearchSettings&)
+{
+    return UserDictList::sharedInstance()->hasWord(word);
+}
+
 int32_t CUserDict::GetStamp()
 {
     const std::lock_guard lock(mStampLock);

@@ -32,6 +32,9 @@ public:
     // list's level (and the fit) counts the characters that are not separators. Never null.
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
+    // A row's word or reading is the word.
+    bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
     // The model's file: its date, its size (0 without one), its path (null without one).
     const char* GetDataPath() const override;
     int64_t GetDataSize() override;

@@ -491,6 +491,34 @@ int32_t JLPT::WordCountOfLevel(int level) const
     return mLevelCounts[static_cast<size_t>(((level % kLevelCount) + kLevelCount) % kLevelCount)];
 }
 
+bool JLPT::HasWord(const QString& word, const SearchSettings&)
+{
+    const std::string key = jlptKeyBytes(word);
+    if (key.empty())
+        return false;
+    if (!mWords) {
+        std::unordered_set<std::string> words;
+        const int32_t scanned = ScanLines([&words](int32_t, QByteArrayView line) {
+            const QByteArrayView fields = withoutLeadingTab(line);
+            const qsizetype firstTab = fields.indexOf('\t');
+            const auto add = [&words](QByteArrayView field) {
+                words.emplace(field.data(), static_cast<size_t>(field.size()));
+            };
+            add(fields.first(firstTab < 0 ? fields.size() : firstTab));
+            if (firstTab >= 0) {
+                const QByteArrayView reading = fields.sliced(firstTab + 1);
+                const qsizetype secondTab = reading.indexOf('\t');
+                add(reading.first(secondTab < 0 ? reading.size() : secondTab));
+            }
+            return true;
+        });
+        if (scanned < 0)
+            return false;
+        mWords = std::move(words);
+    }
+    return mWords->contains(key);
+}
+
 const char* JLPT::GetKindName(char* text, int64_t size) const
 {
     return CopyKindName(text, size, "JLPT");

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <QByteArray>
@@ -151,6 +152,9 @@ public:
     // a line holds the query as Search finds it; nothing for an empty query or no data.
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
+    // A line's word or reading is the word, byte for byte in the data's encoding.
+    bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
     const char* GetKindName(char* text, int64_t size) const override;
     // The viewer reads the words by lines (ReadWordLines).
     bool ReadsViewerRanges() const override;
@@ -198,6 +202,8 @@ private:
     std::vector<uint8_t> mAttributes;
     uint8_t mGreatestLength = 0;
     std::vector<int32_t> mCandidates;
+    // The lines' words and readings, gathered by the first HasWord.
+    std::optional<std::unordered_set<std::string>> mWords;
     int32_t mCursor = 0;
     JLPTFilter mFilter {};
 };

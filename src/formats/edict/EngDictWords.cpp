@@ -1,0 +1,122 @@
+// Whether a word is an entry of an EDICT-family dictionary: its headword or reading, not a
+// piece of a longer entry that the key index also files under the word's keys.
+
+#include "formats/edict/EngDict.h"
+
+#include "japanese/EncodingConversion.h"
+#include "util/text/CharClasses.h"
+#include "util/text/PascalStrings.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr int64_t kEntryLineSize = 1024;
+constexpr int64_t kLookupBuffer = 0x8000;
+
+// The first piece of the Shift-JIS text as the key index cuts lines into words: every entry
+// whose headword or reading is the text is filed under it.
+std::string_view firstIndexedPiece(std::string_view text)
+{
+    for (size_t at = 0; at < text.size();) {
+        const char* here = text.data() + at;
+        const size_t width = isDoubleByteLead(here) && at + 1 < text.size() ? 2 : 1;
+        if (at + width >= text.size())
+            return text;
+        if (isBreakBetween(here, sjisCharClass(here), sjisCharClass(here + width)))
+            return text.substr(0, at + width);
+        at += width;
+    }
+    return text;
+}
+
+// Where the byte stands at the start of a character at or after from; npos when nowhere.
+// (']' is also the trail byte of ゾ.)
+size_t findSjisChar(std::string_view text, size_t from, char byte)
+{
+    for (size_t at = from; at < text.size(); at += isDoubleByteLead(text.data() + at) ? 2 : 1) {
+        if (text[at] == byte)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// The headword or reading field of an entry line: its forms between ';' (EDICT2 lists several),
+// each without the marks in parentheses that follow it ("雨(P)").
+template <typename Visit> bool anyFormOf(std::string_view field, Visit visit)
+{
+    while (!field.empty()) {
+        const size_t end = std::min(field.find(';'), field.size());
+        std::string_view form = field.substr(0, end);
+        form = form.substr(0, std::min(form.find('('), form.size()));
+        if (!form.empty() && visit(form))
+            return true;
+        field.remove_prefix(std::min(end + 1, field.size()));
+    }
+    return false;
+}
+
+} // namespace
+
+bool TEngDict::HasWord(const QString& word, const SearchSettings& settings)
+{
+    unsigned char key[kPascalBufferSize] = {};
+    int64_t converted = 0;
+    if (fromUnicodeToPString(word, key, GetEncoding(), &converted) == 0 || converted != word.size())
+        return false;
+    const std::string_view bytes(reinterpret_cast<const char*>(key + 1), key[0]);
+    // A character the encoding lacks came out as '?': the bytes are another word.
+    if (createCFStringFromBytes(bytes.data(), static_cast<int64_t>(bytes.size()), GetEncoding())
+        != word)
+        return false;
+    const CDictCoder& coder = GetCoder();
+    const int script = coder.KeyScript(key);
+    // English is found in the glosses, which have no headwords.
+    if (script == kScriptLatin)
+        return CDictIndex::HasWord(word, settings);
+
+    const bool fold = script != kScriptKanji;
+    const auto coded = [&](std::string_view text) {
+        char buffer[kPascalBufferSize + 1] = {};
+        char input[kPascalBufferSize + 1] = {};
+        const size_t length = std::min(text.size(), sizeof input - 1);
+        std::memcpy(input, text.data(), length);
+        return std::string(buffer, coder.EncodeString(input, buffer, sizeof buffer, fold));
+    };
+    const std::string wanted = coded(bytes);
+    if (wanted.empty())
+        return false;
+
+    const std::string_view piece = firstIndexedPiece(bytes);
+    unsigned char pieceKey[kPascalBufferSize] = {};
+    cToPascalString(std::string(piece).c_str(), pieceKey);
+    COffsetArray offsets;
+    if (LookUpWord(pieceKey, nullptr, offsets, SearchMode::WholeWord) <= 0)
+        return false;
+    EntryLineReader lines = OpenEntryLines(kLookupBuffer);
+    if (!lines.IsReadable())
+        return false;
+    const auto isWord = [&](std::string_view form) { return coded(form) == wanted; };
+    for (int32_t i = 1; i <= offsets.GetCount(); ++i) {
+        char line[kEntryLineSize];
+        const int64_t length = lines.ReadLineAt(line, sizeof line, offsets.OffsetAt(i));
+        if (length <= 0)
+            continue;
+        const std::string_view text(line, static_cast<size_t>(length));
+        // "headword [reading] /glosses/" or "headword /glosses/".
+        const size_t bracket = text.find(" [");
+        const size_t headwordEnd = bracket != std::string_view::npos ? bracket : text.find(' ');
+        if (headwordEnd == std::string_view::npos || headwordEnd == 0)
+            continue;
+        if (anyFormOf(text.substr(0, headwordEnd), isWord))
+            return true;
+        if (bracket != std::string_view::npos) {
+            const size_t close = findSjisChar(text, bracket + 2, ']');
+            if (close != std::string_view::npos
+                && anyFormOf(text.substr(bracket + 2, close - bracket - 2), isWord))
+                return true;
+        }
+    }
+    return false;
+}
