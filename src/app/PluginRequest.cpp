@@ -87,6 +87,7 @@ void PluginRequestHandler::handleLoaded(const QVariantMap& userInfo, Reply reply
 
     // Plug-in look-ups always keep to the dictionaries of the word's language.
     SearchRequest request = SearchRequest::fromUser(word, true);
+    request.readFromStart = true;
     const QString setName = QString::fromLatin1(kPluginSetName);
     if (const std::optional<QByteArray> set = DictSets::data(setName))
         request.chosenDictionaries = DictSets::dictsOfSet(mCenter.owner(), *set);

@@ -40,14 +40,13 @@ constexpr qsizetype kOpenHereTitleLimit = 16;
 
 void BrowserPane::searchString(const QString& text)
 {
-    const QString trimmed = trimDelimiters(text);
-    if (trimmed.isEmpty() || !fDrawerText)
+    if (trimDelimiters(text).isEmpty() || !fDrawerText)
         return;
     DictCenter& center = DictSetInUse::current()->center();
     if (center.isLoading()) {
         // Searched before the set is whole, it would find only the kanji dictionary.
         const bool alreadyWaiting = !fWaitingLookup.isEmpty();
-        fWaitingLookup = trimmed;
+        fWaitingLookup = text;
         if (!alreadyWaiting)
             center.whenLoaded(this, [this] { searchString(std::exchange(fWaitingLookup, {})); });
         return;
@@ -67,7 +66,10 @@ void BrowserPane::searchString(const QString& text)
     }
     fInfo->clear();
     fLookupStarted = currentTimeSeconds();
-    fLookups->submitStyled(SearchRequest::fromUser(trimmed));
+    // A selected sentence is read from its start, as the word page reads it.
+    SearchRequest request = SearchRequest::fromUser(text);
+    request.readFromStart = true;
+    fLookups->submitStyled(request);
 }
 
 void BrowserPane::showLookup(int64_t entries, const CStyleTextHandler& text)

@@ -77,6 +77,8 @@ public:
     // reach the best fit so far (a better fit drops the rows before it); in the whole-text modes
     // a dictionary without a whole match after one with it adds nothing. A failure is kept.
     void add(const CZDict& dict, DictOutcome outcome);
+    // The text the dictionaries are searched for, as the results tell it.
+    void setQuery(const QString& query) { mResults.query = query; }
     const RequestResults& results() const { return mResults; }
     RequestResults take() { return std::move(mResults); }
 

@@ -13,10 +13,12 @@
 
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
+#include "dictset/SearchedText.h"
 #include "dictset/StyledSearch.h"
 #include "engine/dict/ZDict.h"
 #include "engine/index/IndexPart.h"
 #include "engine/styled/StyleTextHandler.h"
+#include "japanese/ReadingCompare.h"
 #include "util/process/TaskTrace.h"
 #include "util/process/ThreadHandOff.h"
 
@@ -30,6 +32,7 @@ constexpr int64_t kStyledTextRuns = 10000;
 SearchService::Results snapshotOf(const RequestResults& results)
 {
     auto copy = std::make_shared<RequestResults>();
+    copy->query = results.query;
     copy->merged = std::make_unique<CResults>();
     copy->merged->CopyFrom(results.merged.get());
     for (const DictSearchResult& part : results.dicts) {
@@ -92,22 +95,49 @@ SearchService::~SearchService()
 
 uint64_t SearchService::submit(const SearchRequest& request)
 {
-    return start(std::make_unique<Run>(Run { 0, CancelToken(), dictsToSearch(mOwner, request), {},
-        0, HeadwordMerge(request.settings.mode), request, nullptr, std::nullopt, false, false }));
+    return startReadFromStart(request, [this](const SearchRequest& searched) {
+        auto run = std::make_unique<Run>(Run { 0, CancelToken(), dictsToSearch(mOwner, searched),
+            {}, 0, HeadwordMerge(searched.settings.mode), searched, nullptr, std::nullopt, false,
+            false });
+        run->merge.setQuery(searched.query);
+        return run;
+    });
 }
 
 uint64_t SearchService::submitStyled(const SearchRequest& request)
 {
+    // The conjugation table of "たべる 1" is asked by the whole text.
     auto text = std::make_unique<CStyleTextHandler>(kStyledTextBytes, kStyledTextRuns);
-    std::vector<std::shared_ptr<CZDict>> dicts;
     const bool reachesDicts = styledSearchReachesDicts(mOwner, request, *text);
-    if (reachesDicts)
-        dicts = dictsToSearch(mOwner, request);
-    auto run = std::make_unique<Run>(Run { 0, CancelToken(), std::move(dicts), {}, 0,
-        HeadwordMerge(request.settings.mode), request, std::move(text), std::nullopt,
-        reachesDicts, false });
-    run->styled.emplace(request, *run->text);
-    return start(std::move(run));
+    auto written = std::make_shared<std::unique_ptr<CStyleTextHandler>>(std::move(text));
+    SearchRequest asked = request;
+    asked.readFromStart = asked.readFromStart && reachesDicts;
+    return startReadFromStart(asked, [this, reachesDicts, written](const SearchRequest& searched) {
+        std::vector<std::shared_ptr<CZDict>> dicts;
+        if (reachesDicts)
+            dicts = dictsToSearch(mOwner, searched);
+        auto run = std::make_unique<Run>(Run { 0, CancelToken(), std::move(dicts), {}, 0,
+            HeadwordMerge(searched.settings.mode), searched, std::move(*written), std::nullopt,
+            reachesDicts, false });
+        run->styled.emplace(searched, *run->text);
+        return run;
+    });
+}
+
+uint64_t SearchService::startReadFromStart(
+    const SearchRequest& request, const std::function<std::unique_ptr<Run>(const SearchRequest&)>& makeRun)
+{
+    if (!request.readFromStart)
+        return start(makeRun(request));
+    if (!isReadFromStart(request.query)) {
+        SearchRequest trimmed = request;
+        trimmed.query = trimDelimiters(request.query);
+        return start(makeRun(trimmed));
+    }
+    // The leading word is worked out on the pool: the dictionaries answer whether they have it.
+    auto searched = std::make_shared<SearchRequest>(request);
+    return startWhole([this, searched] { searched->query = searchedTextOf(mOwner, *searched); },
+        [this, searched, makeRun](uint64_t id) { start(makeRun(*searched), id); });
 }
 
 uint64_t SearchService::submitKanji(const QString& query, size_t room)
@@ -169,33 +199,39 @@ uint64_t SearchService::startWhole(
                 deliver(id);
                 // A listener may have started the next request already.
                 if (!mRun)
-                    emit busyChanged(false);
+                    setBusy(false);
             });
         }));
     mPool.start(runnable);
     return id;
 }
 
-uint64_t SearchService::start(std::unique_ptr<Run> run)
+uint64_t SearchService::start(std::unique_ptr<Run> run, std::optional<uint64_t> id)
 {
-    const bool wasBusy = isBusy();
     if (mRun)
         mRun->token.cancel();
-    run->id = ++mLastRequest;
+    run->id = id.value_or(++mLastRequest);
     run->waiting.resize(run->dicts.size());
-    const uint64_t id = run->id;
     for (size_t position = 0; position < run->dicts.size(); ++position)
         startTask(*run, position,
             run->styled ? likelyStyledFit(run->request, run->dicts, position) : 0, false);
     mRun = std::move(run);
-    if (!wasBusy)
-        emit busyChanged(true);
+    const uint64_t started = mRun->id;
+    setBusy(true);
     if (mRun->dicts.empty() && !mRun->whole)
-        postToThreadOf(this, [this, id] {
-            if (mRun && mRun->id == id)
+        postToThreadOf(this, [this, started] {
+            if (mRun && mRun->id == started)
                 endRun();
         });
-    return id;
+    return started;
+}
+
+void SearchService::setBusy(bool busy)
+{
+    if (busy == mBusyTold)
+        return;
+    mBusyTold = busy;
+    emit busyChanged(busy);
 }
 
 void SearchService::startTask(const Run& run, size_t position, int16_t fit, bool again)
@@ -250,7 +286,7 @@ void SearchService::cancel()
         return;
     mRun->token.cancel();
     mRun.reset();
-    emit busyChanged(false);
+    setBusy(false);
 }
 
 void SearchService::waitForDone()
@@ -334,5 +370,5 @@ void SearchService::endRun()
     }
     // A listener may have started the next request already.
     if (!mRun)
-        emit busyChanged(false);
+        setBusy(false);
 }

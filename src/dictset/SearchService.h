@@ -81,10 +81,12 @@ public:
     // Cancels the request and waits for its tasks.
     ~SearchService() override;
 
-    // Starts the request, cancelling the one before: its number (from 1).
+    // Starts the request, cancelling the one before: its number (from 1). A text read from its
+    // start (SearchRequest::readFromStart) is first worked out on the pool; the results name
+    // what was searched (RequestResults::query).
     uint64_t submit(const SearchRequest& request);
     // Starts a styled search, cancelling the request before: its number. Its text comes whole,
-    // by styledFinished.
+    // by styledFinished; a text read from its start is searched as submit searches it.
     uint64_t submitStyled(const SearchRequest& request);
     // Starts a search of the kanji tables (CDictOwner::DoKanjiSearch: "s7" for seven strokes,
     // "j2" for a level, the query's own kanji, a code), cancelling the request before: its
@@ -113,6 +115,7 @@ signals:
     void kanjiFound(uint64_t request, SearchService::KanjiNumbers kanji);
     // The rows' articles, in the order of the request.
     void rowsWritten(uint64_t request, SearchService::RowArticles articles);
+    // A request began while none ran, or the last one ended or was cancelled.
     void busyChanged(bool busy);
 
 private:
@@ -122,8 +125,16 @@ private:
     // A task began its search, on the service's thread: its time limit runs from here.
     void dictStarted(uint64_t request, size_t position, const CancelToken& task,
         const std::shared_ptr<std::atomic<TaskEnd>>& end);
-    // Cancels the request before and searches the run's dictionaries: the run's number.
-    uint64_t start(std::unique_ptr<Run> run);
+    // Cancels the request before and searches the run's dictionaries: the run's number, the
+    // given one for a request that began with other work.
+    uint64_t start(std::unique_ptr<Run> run, std::optional<uint64_t> id = std::nullopt);
+    // Starts the run makeRun makes for the request, or, for a text read from its start
+    // (SearchRequest::readFromStart), for what that gives, worked out on the pool first: the
+    // request's number.
+    uint64_t startReadFromStart(const SearchRequest& request,
+        const std::function<std::unique_ptr<Run>(const SearchRequest&)>& makeRun);
+    // Tells busyChanged when busy changes.
+    void setBusy(bool busy);
     // Cancels the request before and runs the work as one task on the pool; unless a later
     // request came first, deliver runs on the service's thread with the request's number.
     uint64_t startWhole(std::function<void()> work, std::function<void(uint64_t)> deliver);
@@ -143,4 +154,5 @@ private:
     uint64_t mLastRequest = 0;
     std::chrono::milliseconds mDictTimeLimit = kDictTimeLimit;
     std::unique_ptr<Run> mRun;
+    bool mBusyTold = false;
 };

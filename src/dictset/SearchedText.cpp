@@ -1,18 +1,17 @@
 #include "dictset/SearchedText.h"
 
 #include <algorithm>
-#include <iterator>
 
+#include "dictset/DictOwner.h"
+#include "dictset/HeadwordMerge.h"
 #include "dictset/TextSegments.h"
-#include "engine/dict/SearchResult.h"
+#include "engine/dict/SearchRequest.h"
+#include "engine/dict/ZDict.h"
+#include "japanese/DictionaryForms.h"
 #include "japanese/ReadingCompare.h"
 #include "util/text/UniChars.h"
 
 namespace {
-
-// Particles that follow a word written in kanji and never end one. The key index holds 猫が
-// whole as the first word of a proverb, so the search would take it for a word.
-constexpr char16_t kParticles[] = { u'が', u'を', u'の', u'へ' };
 
 struct Words {
     // Where each of the first words (non-empty segments) ends; one more than a search takes,
@@ -40,11 +39,11 @@ bool isJapaneseChar(QChar c)
     return isKanjiChar(unit) || isHiraganaChar(unit) || isKatakanaChar(unit);
 }
 
-// The leading part of that length is a word followed by its particle.
-bool endsInParticleAfterKanji(const QString& text, qsizetype length)
+// Where the first character of the text that passes the test stands; the text's size when none.
+template <typename Test> qsizetype firstWhere(const QString& text, Test test)
 {
-    return length >= 2 && isKanjiChar(text[length - 2].unicode())
-        && std::ranges::find(kParticles, text[length - 1].unicode()) != std::end(kParticles);
+    const auto found = std::ranges::find_if(text, [&](QChar c) { return test(c.unicode()); });
+    return found - text.begin();
 }
 
 } // namespace
@@ -55,46 +54,86 @@ std::vector<QString> searchedTexts(const QString& text)
     const std::vector<qsizetype> ends = wordsOf(trimmed).ends;
     if (ends.empty() || (ends.size() < 2 && !wordsOf(text).cut))
         return { trimmed };
-    // The lengths of the leading parts, longest first.
-    std::vector<qsizetype> lengths { trimmed.size() };
-    for (size_t count = std::min<size_t>(ends.size() - 1, kMostSearchedWords); count > 0; --count)
-        lengths.push_back(ends[count - 1]);
-    const qsizetype firstWord = ends.front();
+    // Words run on across blanks and ASCII marks (ice cream, e-mail), never across Japanese
+    // punctuation or a line break.
+    const qsizetype clauseEnd = firstWhere(
+        trimmed, [](char16_t unit) { return isJapanesePunctuation(unit) || unit < u' '; });
+    std::vector<qsizetype> lengths;
+    if (trimmed.size() <= clauseEnd)
+        lengths.push_back(trimmed.size());
+    for (size_t count = std::min<size_t>(ends.size() - 1, kMostSearchedWords); count > 0; --count) {
+        if (ends[count - 1] <= clauseEnd)
+            lengths.push_back(ends[count - 1]);
+    }
+    // Japanese runs on without blanks: any leading part up to the first delimiter may be a word.
     if (isJapaneseChar(trimmed.front())) {
-        for (qsizetype length = std::min<qsizetype>(firstWord - 1, kLongestSearchedPart);
-             length > 0; --length) {
+        const qsizetype phraseEnd = firstWhere(trimmed,
+            [](char16_t unit) { return isAsciiDelimiterChar(unit) || isJapanesePunctuation(unit); });
+        for (qsizetype length = std::min<qsizetype>(phraseEnd, kLongestSearchedPart); length > 0;
+             --length) {
             if (!trimmed[length - 1].isHighSurrogate())
                 lengths.push_back(length);
         }
     }
+    std::ranges::sort(lengths, std::greater());
+    const auto [repeated, end] = std::ranges::unique(lengths);
+    lengths.erase(repeated, end);
     std::vector<QString> texts;
-    for (const qsizetype length : lengths) {
-        if (!endsInParticleAfterKanji(trimmed, length))
-            texts.push_back(trimmed.left(length));
-    }
-    if (texts.empty() || texts.back().size() != firstWord)
-        texts.push_back(trimmed.left(firstWord));
+    texts.reserve(lengths.size() + 1);
+    for (const qsizetype length : lengths)
+        texts.push_back(trimmed.left(length));
+    if (texts.empty() || texts.back().size() != ends.front())
+        texts.push_back(trimmed.left(ends.front()));
     return texts;
+}
+
+bool isReadFromStart(const QString& text)
+{
+    const std::vector<QString> texts = searchedTexts(text);
+    return texts.size() > 1 || texts.front() != trimDelimiters(text);
 }
 
 QString shownQueryOf(const QString& text)
 {
-    const std::vector<QString> texts = searchedTexts(text);
-    return texts.size() > 1 ? text.trimmed() : texts.front();
+    return isReadFromStart(text) ? text.trimmed() : trimDelimiters(text);
 }
 
-bool isHeldWhole(const RequestResults& results)
-{
-    return std::ranges::any_of(
-        results.dicts, [](const DictSearchResult& part) { return part.result.wholeMatch; });
-}
-
-QString searchedTextOf(
-    const QString& text, const std::function<RequestResults(const QString&)>& findHeadwords)
+QString searchedTextOf(const QString& text, const std::function<bool(const QString&)>& isWord)
 {
     const std::vector<QString> texts = searchedTexts(text);
-    const auto last = std::prev(texts.end());
-    const auto searched = std::find_if(texts.begin(), last,
-        [&](const QString& candidate) { return isHeldWhole(findHeadwords(candidate)); });
-    return *searched;
+    if (!isReadFromStart(text))
+        return texts.front();
+    for (auto candidate = texts.begin(); candidate != texts.end(); ++candidate) {
+        // The first word comes last, perhaps a second time.
+        if (std::find(texts.begin(), candidate, *candidate) != candidate)
+            continue;
+        if (isWord(*candidate))
+            return *candidate;
+        for (const QString& verb : dictionaryFormsOf(*candidate)) {
+            if (isWord(verb))
+                return verb;
+        }
+    }
+    return texts.back();
+}
+
+bool isWordOfSet(CDictOwner& owner, const SearchRequest& request, const QString& word)
+{
+    if (isOneLetterMatch(word, static_cast<int>(word.size())))
+        return false;
+    SearchRequest asked = request;
+    asked.query = word;
+    for (const std::shared_ptr<CZDict>& dict : dictsToSearch(owner, asked)) {
+        bool found = false;
+        outcomeOf(*dict, [&](DictOutcome&) { found = dict->HasWord(word, asked.settings); });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+QString searchedTextOf(CDictOwner& owner, const SearchRequest& request)
+{
+    return searchedTextOf(request.query,
+        [&](const QString& word) { return isWordOfSet(owner, request, word); });
 }

@@ -2,37 +2,41 @@
 
 // What a search of a text looks up. A text that holds a delimiter (a sentence mark, a blank)
 // or runs past its first word is read from its start, as the word-by-word translation reads
-// it: the longest leading part that a dictionary holds whole, else its first word; never a
-// word from its middle because that one happens to be the longest. A text without either is
-// searched as it is. Both the window and the command line ask this before they show
-// anything, so one text gives one answer. The words are the text's segments
+// it: the longest leading part that is a word of some dictionary (an entry's headword or
+// reading, CDict::HasWord), or the dictionary form of an inflected leading part (食べました。
+// gives 食べる), else its first word; never a longer entry that merely quotes its start (雨が
+// 降っています。 is 雨, not 子供騒げば雨が降る), nor a word from its middle. A text without either
+// is searched as it is. The window, the look-up helper and the command line all ask this before
+// they search, so one text gives one answer. The words are the text's segments
 // (dictset/TextSegments.h).
 //
-//   const QString searched = searchedTextOf(text, [&](const QString& candidate) {
-//       return owner.FindHeadwords(SearchRequest::fromUser(candidate), nullptr);
-//   });
-//   // 猫が好きです。 -> 猫 (edict), not 好きでも嫌いでも from its middle
+//   searchedTextOf(owner, SearchRequest::fromUser(u"猫が好きです。"_s))   // -> 猫
+//   searchedTextOf(owner, SearchRequest::fromUser(u"花が咲いた。"_s))     // -> 花が咲く
 
 #include <functional>
 #include <vector>
 
 #include <QString>
 
-struct RequestResults;
+class CDictOwner;
+struct SearchRequest;
 
 // A search tries at most this many leading words of a text at once (as many as a dictionary
 // takes from one query).
 inline constexpr int kMostSearchedWords = 10;
-// Within a first word that holds no blank (Japanese), its leading parts are tried from at
-// most this many characters: longer headwords are rare (EDICT: one in 650).
+// The leading parts of Japanese text are tried from at most this many characters: longer
+// headwords are rare (EDICT: one in 650).
 inline constexpr int kLongestSearchedPart = 16;
 
-// The texts a search of text looks up in turn: the first of them that a dictionary holds
-// whole is the one searched, else the last. Any text is trimmed of delimiters. A text read
-// from its start gives itself, its runs of leading words (at most kMostSearchedWords) down to
-// its first word, that word's leading parts down to one character when it is Japanese, none
-// of them ending in a particle after a kanji (猫が is 猫 and its particle), and last its first
-// word; any other text gives itself alone.
+// The texts a search of text may look up, longest first: the first of them that is a word (or
+// whose dictionary form is) is the one searched, else the last, which is the text's first word
+// (listed again unless it is the last already).
+// Any text is trimmed of delimiters. A text read from its start gives itself, its runs of
+// leading words (at most kMostSearchedWords; not across Japanese punctuation or a line break,
+// which no word holds) and, when it begins in Japanese, every leading part of its run of
+// characters before the first delimiter (at most kLongestSearchedPart, a character outside the
+// BMP never cut), then its first word; any other text gives itself alone.
+//   searchedTexts(u"猫が好き。"_s)   // -> 猫が好き, 猫が好, 猫が, 猫, then 猫が好き again
 std::vector<QString> searchedTexts(const QString& text);
 
 // The text the search field shows and the recent searches keep for a search of text: trimmed
@@ -40,10 +44,18 @@ std::vector<QString> searchedTexts(const QString& text);
 // cut), so that searching it again reads it the same way (猫が好きです。, not 猫が好きです).
 QString shownQueryOf(const QString& text);
 
-// Whether a dictionary matched all of the query of these results.
-bool isHeldWhole(const RequestResults& results);
+// Whether a text is read from its start: searchedTexts gives more than the text itself.
+bool isReadFromStart(const QString& text);
 
-// The text to search for text, for a caller that searches at once: the searchedTexts, each
-// looked up with findHeadwords (the headword search the window runs), until one stands.
-QString searchedTextOf(
-    const QString& text, const std::function<RequestResults(const QString&)>& findHeadwords);
+// The text to search for text: for a text read from its start, the first of searchedTexts
+// that isWord holds, or the first of its dictionary forms (japanese/DictionaryForms.h) that it
+// holds; else the first word. Any other text, trimmed, without asking.
+QString searchedTextOf(const QString& text, const std::function<bool(const QString&)>& isWord);
+
+// Whether a dictionary that the request's search of the word would search has the word
+// (CDict::HasWord): a dictionary that cannot answer (being removed, unreadable) does not. A
+// single Latin letter is no word, as no search answers it.
+bool isWordOfSet(CDictOwner& owner, const SearchRequest& request, const QString& word);
+
+// searchedTextOf the request's query, over the dictionaries its search takes.
+QString searchedTextOf(CDictOwner& owner, const SearchRequest& request);

@@ -325,8 +325,8 @@ uint64_t WordSearch::startHeadwordSearch(
     qCInfo(lcWordSearch) << "searching for string:" << trimmed;
 
     // The modifiers count as they are now, not when the dictionaries get to the request.
-    std::vector<QString> texts = searchedTexts(text);
-    SearchRequest request = SearchRequest::fromUser(texts.front());
+    SearchRequest request = SearchRequest::fromUser(text);
+    request.readFromStart = true;
     request.chosenDictionaries = std::move(dicts);
     emit infoChanged(QString());
     const QString shown = shownQueryOf(text);
@@ -338,11 +338,8 @@ uint64_t WordSearch::startHeadwordSearch(
     const double started = elapsedSeconds();
     const uint64_t number = mService.submit(request);
     mPending = Pending { .request = number,
-        .asked = number,
         .text = text,
         .trimmed = shown,
-        .searched = request,
-        .searchedTexts = std::move(texts),
         .started = started,
         .activatesFound = activatesFound };
     return mPending->request;
@@ -379,7 +376,7 @@ void WordSearch::showResultsHeader()
 
 bool WordSearch::showRows(const SearchService::Results& results, int preferredRow)
 {
-    mFoundString = mPending->searched.query;
+    mFoundString = results->query;
     showResultsHeader();
     mModel.showResults(results);
     mPending->rowsShown = true;
@@ -408,10 +405,8 @@ bool WordSearch::showRows(const SearchService::Results& results, int preferredRo
 
 void WordSearch::resultsProgressed(uint64_t request, const SearchService::Results& results)
 {
-    // A search in one dictionary shows its rows once they are all in, and so does one of a
-    // text whose rows may give way to those of its first words.
-    if (!mPending || mPending->request != request || mPending->onlyDict || results->rowCount() == 0
-        || mPending->mayGiveWay())
+    // A search in one dictionary shows its rows once they are all in.
+    if (!mPending || mPending->request != request || mPending->onlyDict || results->rowCount() == 0)
         return;
     // The rows come in list order: the first row is the first dictionary with results, and
     // its article shows as soon as its rows are in.
@@ -426,12 +421,6 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         showSearchInDict(request, results);
         return;
     }
-    if (mPending->mayGiveWay() && !isHeldWhole(*results)) {
-        mPending->searched.query = mPending->searchedTexts[++mPending->searchedIndex];
-        mPending->request = mService.submit(mPending->searched);
-        return;
-    }
-    const uint64_t asked = mPending->asked;
     if (results->rowCount() == 0) {
         showResultsHeader();
         mModel.showResults(results);
@@ -439,7 +428,7 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         mArticle.setText(localized(QT_TRANSLATE_NOOP("Yomira", "\rNothing found...")));
         mPending.reset();
         qCInfo(lcWordSearch) << "search is done: found 0 entries";
-        emit searchDone(asked, 0);
+        emit searchDone(request, 0);
         return;
     }
     const double elapsed = elapsedSeconds() - mPending->started;
@@ -455,14 +444,14 @@ void WordSearch::resultsFinished(uint64_t request, const SearchService::Results&
         showRows(results, 0);
         qCInfo(lcWordSearch) << "search is done:" << info;
     } else {
-        mFoundString = mPending->searched.query;
+        mFoundString = results->query;
         showResultsHeader();
         mModel.showResults(results);
         qCInfo(lcWordSearch) << "search is done: found" << entries << "entries";
     }
     mPending.reset();
     QTimer::singleShot(0, this, &WordSearch::searchFieldFocusRequested);
-    emit searchDone(asked, entries);
+    emit searchDone(request, entries);
 }
 
 bool WordSearch::activateResultativeDicts(const RequestResults& results)
@@ -500,11 +489,8 @@ uint64_t WordSearch::searchInDict(const QString& shortName, const QString& text)
     request.chosenDictionaries = std::vector<const CZDict*> { dict };
     const uint64_t number = mService.submit(request);
     mPending = Pending { .request = number,
-        .asked = number,
         .text = text,
         .trimmed = text,
-        .searched = request,
-        .searchedTexts = { text },
         .started = elapsedSeconds(),
         .activatesFound = false,
         .onlyDict = dict };

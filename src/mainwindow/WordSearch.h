@@ -172,18 +172,8 @@ private:
     // The headword search the page waits for.
     struct Pending {
         uint64_t request = 0;
-        // The number the caller was given, which searchDone tells: request is another one once
-        // a shorter run of the text is searched in its place.
-        uint64_t asked = 0;
         QString text;
         QString trimmed;
-        // The request whose results come: its query is the trimmed text, or the leading part
-        // of it that is searched in its place (dictset/SearchedText.h).
-        SearchRequest searched {};
-        // The texts searched in turn while no dictionary holds one whole; searched's query is
-        // the one at searchedIndex.
-        std::vector<QString> searchedTexts {};
-        size_t searchedIndex = 0;
         double started = 0;
         // Dictionaries that found something become active once the results are in.
         bool activatesFound = true;
@@ -194,9 +184,6 @@ private:
         std::optional<PickedRow> picked {};
         // The outline shows this query's rows; until then its rows are the query's before.
         bool rowsShown = false;
-
-        // The results of searched give way to the next text's unless one is held whole.
-        bool mayGiveWay() const { return searchedIndex + 1 < searchedTexts.size(); }
     };
 
     // While the set loads, the search is kept for the load's end in place of any kept before,

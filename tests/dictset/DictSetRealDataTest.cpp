@@ -607,19 +607,35 @@ TEST_F(DictSetRealData, PartlyMatchedKanaQueriesShowWholeCharactersInEveryDictio
     }
 }
 
-// A pasted sentence, or an address, is read from its start in the window and on the command
-// line alike: the longest leading part that a dictionary holds whole, not the longest word
-// from its middle (好きでも嫌いでも of 猫が好きです, レストラン, 行き of 行きましたが, newcomer
-// of the path). A text without a delimiter that is one word keeps the dictionaries' own rule.
+// A pasted sentence, or an address, is read from its start in the window (its search service),
+// the look-up helper's styled search and on the command line alike: the longest leading part
+// that is an entry's headword or reading, or the dictionary form of an inflected one; not a
+// longer entry that quotes the sentence's start (子供騒げば雨が降る of 雨が降っています, 彼は誰時 of
+// 彼は学生です, proverbs of 猫に, 時は, 犬も), nor the longest word from its middle (好きでも嫌いでも of
+// 猫が好きです, newcomer of the path). A text without a delimiter that is one word keeps the
+// dictionaries' own rule.
 TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
 {
     const struct {
         const char* text;
         const char* searched;
-        // A line of the entries shown.
+        // A line of the entries shown: the searched word's own entry.
         const char* shown;
     } cases[] = {
-        { "猫が好きです。", "猫", "\n猫 [ねこ]" },
+        // Quoted at the start of a longer entry.
+        { "雨が降っています。", "雨", "\n雨 [あめ" },
+        { "彼は学生です", "彼", "\n彼 [かれ" },
+        { "猫に餌をあげる。", "猫", "\n猫 [ねこ" },
+        { "時は過ぎる。", "時", "\n時 [とき" },
+        { "犬も好きです。", "犬", "\n犬 [いぬ" },
+        { "口は大きい。", "口", "\n口 [くち" },
+        // Inflected: the dictionary form, an idiom too.
+        { "食べました。", "食べる", "\n食べる [たべる" },
+        { "花が咲いた。", "花が咲く", "\n花が咲く [はながさく" },
+        { "腹が立っている。", "腹が立つ", "\n腹が立つ [はらがたつ" },
+        { "本を読んでいます。", "本", "\n本 [ほん" },
+        // The last sentences that gave the right word.
+        { "猫が好きです。", "猫", "\n猫 [ねこ" },
         { "昨日はレストランに行きました。", "昨日", "\n昨日 [きのう" },
         { "昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行きましたが、とても混んで"
           "いました。",
@@ -628,26 +644,46 @@ TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
         { "お茶を飲みます。", "お茶", "\nお茶 [おちゃ" },
         { "はい、そうです。", "はい", "\nはい" },
         { "特に好きです。", "特に", "\n特に [とくに" },
+        // Latin: words of the glosses.
         { "ice cream", "ice cream", "ice cream" },
+        { "ice cream van", "ice cream", "ice cream" },
         { "look up", "look up", "look up" },
         { "file:///home/newcomer/Documents/notes.txt", "file", "file" },
         // One word without a delimiter: the key index's longest match, inflected forms too.
         { "食べました", "食べました", "\n食べ" },
-        { "猫", "猫", "\n猫 [ねこ]" },
+        { "猫", "猫", "\n猫 [ねこ" },
     };
     const auto lent = lendJlpt();
     const QString folder = QString::fromStdString(sSet->data->path().string());
+    SearchService service(owner());
     for (const auto& [text, searched, shown] : cases) {
         SCOPED_TRACE(text);
-        const QString query = QString::fromUtf8(text);
-        EXPECT_EQ(
-            searchedTextOf(query,
-                [](const QString& candidate) { return owner().FindHeadwords(candidate, nullptr); }),
-            QString::fromUtf8(searched));
-        const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, query });
+        SearchRequest request = SearchRequest::fromUser(QString::fromUtf8(text));
+        request.readFromStart = true;
+        EXPECT_EQ(searchedTextOf(owner(), request), QString::fromUtf8(searched));
+
+        // The window's search service answers with the same word's rows.
+        SearchService::Results delivered;
+        const QMetaObject::Connection connection = QObject::connect(&service,
+            &SearchService::finished,
+            [&](uint64_t, const SearchService::Results& results) { delivered = results; });
+        service.submit(request);
+        ASSERT_TRUE(waitUntil([&] { return delivered != nullptr; }));
+        QObject::disconnect(connection);
+        EXPECT_EQ(delivered->query, QString::fromUtf8(searched));
+        EXPECT_EQ(delivered->rowCount(),
+            owner().FindHeadwords(QString::fromUtf8(searched), nullptr).rowCount());
+
+        // The command line prints the window's dictionaries with their counts, the word's own
+        // entry among them.
+        const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, request.query });
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(headings(run.out), windowsHeadings(owner(), QString::fromUtf8(searched)));
         EXPECT_NE(run.out.find(shown), std::string::npos) << run.out.substr(0, 500);
+        const ProgramRun headwords = runSearchProgram(
+            { QStringLiteral("--data"), folder, QStringLiteral("--headwords"), request.query });
+        EXPECT_NE(headwords.out.find(std::string("  ") + searched + " (fit"), std::string::npos)
+            << headwords.out.substr(0, 300);
     }
 
     // A verb with its class digit is two words, but the whole asks for the conjugation table,

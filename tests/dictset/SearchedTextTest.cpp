@@ -1,14 +1,15 @@
-// A text longer than a word is searched from its start: its leading words, fewer each time no
-// dictionary holds them whole, then the first word's leading parts, else the first word.
+// A text longer than a word is searched from its start: the longest leading part that is a
+// word of some dictionary, or whose dictionary form is, else the first word.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "dictset/FakeDict.h"
-#include "dictset/HeadwordMerge.h"
 #include "dictset/SearchedText.h"
+#include "japanese/ReadingCompare.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,22 +18,12 @@ namespace {
 const QString kSentence
     = u"昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行きましたが、とても混んでいました。"_s;
 
-// The results of a headword search in which one dictionary found a row, matching all of the
-// text or not.
-RequestResults resultsOfOneRow(const CZDict& dict, bool wholeMatch)
-{
-    HeadwordMerge merge(SearchMode::BeginsWith);
-    DictOutcome outcome;
-    outcome.result = oneRowResult(u"x"_s, 2);
-    outcome.result.wholeMatch = wholeMatch;
-    merge.add(dict, std::move(outcome));
-    return merge.take();
-}
-
 } // namespace
 
-// The texts tried in turn: a text with a delimiter, or of several words, is read from its
-// start; any other text is searched as it is.
+// The texts tried in turn, longest first: a text with a delimiter, or of several words, is
+// read from its start; any other text is searched as it is. Japanese runs on across its
+// segments up to the first delimiter; words run on across blanks and ASCII marks, never across
+// Japanese punctuation.
 TEST(SearchedText, ATextReadFromItsStartTriesItsLeadingPartsLongestFirst)
 {
     const struct {
@@ -44,14 +35,18 @@ TEST(SearchedText, ATextReadFromItsStartTriesItsLeadingPartsLongestFirst)
         { u"cat"_s, { u"cat"_s } },
         { u"「猫」"_s, { u"猫"_s } },
         { u"ice cream"_s, { u"ice cream"_s, u"ice"_s } },
-        // One segment, ended by its full stop: its leading parts; 猫が is a word and its
-        // particle.
+        // One segment, ended by its full stop: every leading part, particles and all.
         { u"猫が好きです。"_s,
-            { u"猫が好きです"_s, u"猫が好きで"_s, u"猫が好き"_s, u"猫が好"_s, u"猫"_s,
+            { u"猫が好きです"_s, u"猫が好きで"_s, u"猫が好き"_s, u"猫が好"_s, u"猫が"_s, u"猫"_s,
                 u"猫が好きです"_s } },
-        { u"猫が、好きです"_s, { u"猫が、好きです"_s, u"猫"_s, u"猫が"_s } },
-        { u"猫が。"_s, { u"猫"_s, u"猫が"_s } },
-        { u"昨日は友達と"_s, { u"昨日は友達と"_s, u"昨日は"_s, u"昨日"_s, u"昨"_s, u"昨日は"_s } },
+        // Past the first segment too, but not across 、.
+        { u"日本語を勉強して、"_s,
+            { u"日本語を勉強して"_s, u"日本語を勉強し"_s, u"日本語を勉強"_s, u"日本語を勉"_s,
+                u"日本語を"_s, u"日本語"_s, u"日本"_s, u"日"_s, u"日本語を"_s } },
+        { u"猫が、好きです"_s, { u"猫が"_s, u"猫"_s, u"猫が"_s } },
+        { u"猫が。"_s, { u"猫が"_s, u"猫"_s, u"猫が"_s } },
+        { u"猫、犬"_s, { u"猫"_s } },
+        { u"はい、そうです。"_s, { u"はい"_s, u"は"_s, u"はい"_s } },
         { u"file:///home/newcomer/notes.txt"_s,
             { u"file:///home/newcomer/notes.txt"_s, u"file:///home/newcomer/notes"_s,
                 u"file:///home/newcomer"_s, u"file:///home"_s, u"file"_s } },
@@ -67,41 +62,59 @@ TEST(SearchedText, ATextReadFromItsStartTriesItsLeadingPartsLongestFirst)
     for (const auto& [text, tried] : cases) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(searchedTexts(text), tried);
+        EXPECT_EQ(isReadFromStart(text), tried != std::vector { trimDelimiters(text) });
     }
-    // A long first word is tried from kLongestSearchedPart characters down.
+    // A long run of Japanese is tried whole, then from kLongestSearchedPart characters down.
     const QString kana = QString(40, u'あ') + u"。"_s;
     const std::vector<QString> tried = searchedTexts(kana);
     ASSERT_EQ(tried.size(), 2u + kLongestSearchedPart);
+    EXPECT_EQ(tried.front(), kana.chopped(1));
     EXPECT_EQ(tried[1].size(), kLongestSearchedPart);
     EXPECT_EQ(tried.back(), kana.chopped(1));
 }
 
-// The searches a caller that searches at once makes: none more for a word, each shorter part
-// for a longer text until one is held whole, else the first word.
-TEST(SearchedText, TheSearchedTextIsTheLongestLeadingPartHeldWholeElseTheFirstWord)
+// What a caller gets: the first text tried that is a word, or the first dictionary form of it
+// that is; else the first word. A word is asked nothing.
+TEST(SearchedText, TheSearchedTextIsTheLongestLeadingWordOrItsDictionaryFormElseTheFirstWord)
 {
-    const auto dict = makeFakeDict("/dicts/edict", "edict");
     std::vector<QString> asked;
-    const auto matchingWhole = [&](const QString& matched) {
-        return [&, matched](const QString& candidate) {
+    const auto wordsAre = [&](std::set<QString> words) {
+        return [&asked, words](const QString& candidate) {
             asked.push_back(candidate);
-            return resultsOfOneRow(*dict, candidate == matched);
+            return words.contains(candidate);
         };
     };
-    EXPECT_EQ(searchedTextOf(u"食べる"_s, matchingWhole(u""_s)), u"食べる"_s);
+    const struct {
+        QString text;
+        std::set<QString> words;
+        QString searched;
+    } cases[] = {
+        // Only the longer 子供騒げば雨が降る holds 雨が降: it is no word.
+        { u"雨が降っています。"_s, { u"雨"_s, u"子供騒げば雨が降る"_s }, u"雨"_s },
+        { u"猫が好きです。"_s, { u"猫"_s, u"好き"_s }, u"猫"_s },
+        { u"食べました。"_s, { u"食べる"_s, u"食"_s }, u"食べる"_s },
+        { u"花が咲いた。"_s, { u"花"_s, u"花が咲く"_s }, u"花が咲く"_s },
+        // The text itself before its dictionary form.
+        { u"行った。"_s, { u"行った"_s, u"行く"_s }, u"行った"_s },
+        { u"ice cream van"_s, { u"ice cream"_s, u"ice"_s }, u"ice cream"_s },
+        { kSentence, {}, u"昨日は"_s },
+    };
+    for (const auto& [text, words, searched] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        asked.clear();
+        EXPECT_EQ(searchedTextOf(text, wordsAre(words)), searched);
+        // Longest first: nothing asked after the answer, nothing longer left out before it.
+        if (!words.empty())
+            EXPECT_EQ(asked.back(), searched);
+    }
+    asked.clear();
+    EXPECT_EQ(searchedTextOf(u"食べる"_s, wordsAre({})), u"食べる"_s);
     EXPECT_TRUE(asked.empty());
 
-    EXPECT_EQ(searchedTextOf(u"ice cream van"_s, matchingWhole(u"ice cream"_s)), u"ice cream"_s);
-    EXPECT_EQ(asked, (std::vector<QString> { u"ice cream van"_s, u"ice cream"_s }));
-
+    // Nothing is a word: every leading part and each one's dictionary forms are asked, the
+    // first word is not asked again.
     asked.clear();
-    EXPECT_EQ(searchedTextOf(u"猫が好きです。"_s, matchingWhole(u"猫"_s)), u"猫"_s);
-    EXPECT_EQ(asked.back(), u"猫"_s);
-
-    asked.clear();
-    EXPECT_EQ(searchedTextOf(kSentence, matchingWhole(u""_s)), u"昨日は"_s);
-    ASSERT_EQ(asked.size(), 8u) << "six words down to one, its two parts, not the last again";
-    EXPECT_EQ(asked.front(), kSentence.chopped(1));
-    EXPECT_EQ(asked.back(), u"昨"_s);
-    EXPECT_FALSE(isHeldWhole(RequestResults {})) << "found nowhere";
+    EXPECT_EQ(searchedTextOf(u"食べました。"_s, wordsAre({})), u"食べました"_s);
+    EXPECT_EQ(std::ranges::count(asked, u"食べました"_s), 1);
+    EXPECT_EQ(std::ranges::count(asked, u"食べる"_s), 1);
 }

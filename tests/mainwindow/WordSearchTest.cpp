@@ -18,7 +18,6 @@
 
 #include "DictCenterSupport.h"
 #include "FakeDict.h"
-#include "dictset/SearchedText.h"
 #include "documents/MyTextView.h"
 #include "engine/prefs/EngineGlobals.h"
 #include "gui/core/StyleAttributes.h"
@@ -249,13 +248,13 @@ TEST_F(WordSearchTest, StarDictHitsTakeTheSelectionColour)
 
 namespace {
 
-// Finds its entry for any query and matches a query whole only when it is the phrase it
-// knows; remembers the queries of its headword searches, in order.
-class PhraseDict : public RankedDict {
+// Finds its entry for any query, and has the words it knows; remembers the queries of its
+// headword searches, in order.
+class WordsDict : public RankedDict {
 public:
-    PhraseDict(const Description& description, QString phrase)
+    WordsDict(const Description& description, QStringList words)
         : RankedDict(description, 2, "entry")
-        , mPhrase(std::move(phrase))
+        , mWords(std::move(words))
     {
     }
 
@@ -263,68 +262,72 @@ public:
         const SearchSettings& settings = currentSearchSettings()) override
     {
         {
-            const std::lock_guard lock(mAskedMutex);
-            mAsked.push_back(query);
+            const std::lock_guard lock(mSearchedMutex);
+            mSearched.push_back(query);
         }
-        SearchResult found = RankedDict::FindEntries(query, progress, matched, settings);
-        found.wholeMatch = query == mPhrase;
-        return found;
+        return RankedDict::FindEntries(query, progress, matched, settings);
     }
-    QStringList asked() const
+    bool HasWord(const QString& word, const SearchSettings&) override
     {
-        const std::lock_guard lock(mAskedMutex);
-        return mAsked;
+        return mWords.contains(word);
+    }
+    QStringList searched() const
+    {
+        const std::lock_guard lock(mSearchedMutex);
+        return mSearched;
     }
 
 private:
-    const QString mPhrase;
-    mutable std::mutex mAskedMutex;
-    QStringList mAsked;
+    const QStringList mWords;
+    mutable std::mutex mSearchedMutex;
+    QStringList mSearched;
 };
 
 } // namespace
 
-// A pasted sentence is read from its start: while no dictionary holds its leading part whole
-// a shorter one is searched (dictset/SearchedText.h), so the outline and the article answer
-// its first word (or the longest part held whole), never a word from its middle. The header
-// and the recents keep the text as typed; the caller's request number is the one that ends.
+// A pasted sentence is read from its start (dictset/SearchedText.h): the outline and the
+// article answer the longest leading part that is a word of some dictionary, or its dictionary
+// form, else its first word; never a word from its middle. The dictionaries are searched for
+// that word alone. The header and the recents keep the text as typed; the caller's request
+// number is the one that ends.
 TEST_F(WordSearchTest, ATextLongerThanAWordIsSearchedFromItsStart)
 {
     const QString sentence
         = u"昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行きましたが、とても混んでいました。"_s;
-    auto phraseDict = std::make_unique<PhraseDict>(
-        FakeDict::Description { "/nowhere/edict", "edict" }, u"ice cream"_s);
-    PhraseDict& dict = *phraseDict;
-    center().owner().AddDict(std::move(phraseDict));
-    center().owner().AddDict(
-        std::make_unique<PhraseDict>(FakeDict::Description { "/nowhere/cats", "cats" }, u"猫"_s));
+    auto wordsDict = std::make_unique<WordsDict>(FakeDict::Description { "/nowhere/edict", "edict" },
+        QStringList { u"ice cream"_s, u"食べる"_s });
+    WordsDict& dict = *wordsDict;
+    center().owner().AddDict(std::move(wordsDict));
+    center().owner().AddDict(std::make_unique<WordsDict>(
+        FakeDict::Description { "/nowhere/cats", "cats" }, QStringList { u"猫"_s }));
 
     EXPECT_EQ(found(search.searchHeadword(sentence)), 2);
-    EXPECT_EQ(search.foundString(), u"昨日は"_s) << "held whole nowhere: the first word";
+    EXPECT_EQ(search.foundString(), u"昨日は"_s) << "a word nowhere: the first word";
     EXPECT_EQ(search.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
         u"Results for <"_s + sentence + u">"_s);
     EXPECT_EQ(search.recents().value(0), sentence) << "kept with its full stop";
-    const std::vector<QString> tried = searchedTexts(sentence);
-    EXPECT_EQ(dict.asked(), QStringList(tried.begin(), tried.end()));
-    EXPECT_EQ(tried.size(), 9u) << "six words down to one, its two parts, the first word";
+    EXPECT_EQ(dict.searched(), QStringList { u"昨日は"_s });
     EXPECT_TRUE(article().contains(u"entry"_s)) << article().toStdString();
 
-    // One segment, ended by its full stop: its longest leading part held whole, not a word
-    // from its middle.
+    // One segment, ended by its full stop: its longest leading word, not a word from its
+    // middle.
     EXPECT_EQ(found(search.searchHeadword(u"猫が好きです。"_s)), 2);
     EXPECT_EQ(search.foundString(), u"猫"_s);
-    EXPECT_EQ(dict.asked().size(), 9 + 5) << "猫が好きです down to 猫, 猫が left out";
     // Searched again as the recent searches keep it, it reads the same.
     ASSERT_EQ(search.recents().value(0), u"猫が好きです。"_s);
     EXPECT_EQ(found(search.searchHeadword(search.recents().value(0))), 2);
     EXPECT_EQ(search.foundString(), u"猫"_s);
 
+    // Inflected: its dictionary form.
+    EXPECT_EQ(found(search.searchHeadword(u"食べました。"_s)), 2);
+    EXPECT_EQ(search.foundString(), u"食べる"_s);
+
     EXPECT_EQ(found(search.searchHeadword(u"ice cream van"_s)), 2);
     EXPECT_EQ(search.foundString(), u"ice cream"_s);
     EXPECT_EQ(found(search.searchHeadword(u"ice cream"_s)), 2);
     EXPECT_EQ(search.foundString(), u"ice cream"_s);
-    EXPECT_EQ(dict.asked().size(), 9 + 5 + 5 + 3)
-        << "ice cream van, ice cream, then ice cream once";
+    EXPECT_EQ(dict.searched(),
+        (QStringList { u"昨日は"_s, u"猫"_s, u"猫"_s, u"食べる"_s, u"ice cream"_s, u"ice cream"_s }));
 }
 
 TEST_F(WordSearchTest, NothingFoundSaysSo)

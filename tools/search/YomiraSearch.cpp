@@ -147,11 +147,11 @@ bool kanjidicAvailable()
 }
 
 // What the window looks up for the query: a text longer than a word is read from its start.
-QString searchedText(CDictOwner& owner, const QString& query)
+SearchRequest readFromStart(CDictOwner& owner, const QString& query)
 {
-    return searchedTextOf(query, [&owner](const QString& candidate) {
-        return owner.FindHeadwords(SearchRequest::fromUser(candidate), nullptr);
-    });
+    SearchRequest request = SearchRequest::fromUser(query);
+    request.query = searchedTextOf(owner, request);
+    return request;
 }
 
 // The window's answer: the entries of the dictionaries its word page lists for what it looks up
@@ -160,7 +160,7 @@ int printSearch(CDictOwner& owner, const QString& query)
 {
     CStyleTextHandler output(0x100000, 30000);
     const int64_t found = styledSearchReachesDicts(owner, SearchRequest::fromUser(query), output)
-        ? writeListedEntries(owner, SearchRequest::fromUser(searchedText(owner, query)), output)
+        ? writeListedEntries(owner, readFromStart(owner, query), output)
         : 0;
     const std::string text = styledPlainText(output);
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -168,9 +168,10 @@ int printSearch(CDictOwner& owner, const QString& query)
     return found > 0 ? kFound : kNothingFound;
 }
 
-int printHeadwords(CDictOwner& owner, const QString& query)
+int printHeadwords(CDictOwner& owner, const SearchRequest& request)
 {
-    const RequestResults results = owner.FindHeadwords(query, nullptr);
+    const QString& query = request.query;
+    const RequestResults results = owner.FindHeadwords(request, nullptr);
     if (results.rowCount() == 0) {
         std::printf("Nothing found\n");
         return kNothingFound;
@@ -255,7 +256,7 @@ int main(int argc, char** argv)
     const int code = [&] {
         switch (request->mode) {
         case Mode::Headwords:
-            return printHeadwords(owner, searchedText(owner, request->query));
+            return printHeadwords(owner, readFromStart(owner, request->query));
         case Mode::Kanji:
             return printKanji(owner, request->query);
         case Mode::Search:

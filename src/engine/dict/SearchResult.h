@@ -59,6 +59,9 @@ public:
 };
 
 struct RequestResults {
+    // The text the dictionaries were searched for: the query, or what a text read from its start
+    // gave (SearchRequest::readFromStart). Set by the search service.
+    QString query;
     // The dictionaries whose rows are among the merged ones, in list order.
     std::vector<DictSearchResult> dicts;
     // Every kept row, in list order.
