@@ -588,6 +588,35 @@ TEST(TextDocumentReverting, NoQuestionWithoutEditsAndNoRevertWithoutAFile)
     EXPECT_TRUE(bridge->alerts.empty());
 }
 
+// A text opened in the encoding the user chose is read again in it, whatever encoding the
+// files opened since were read in, and is saved in it after that.
+TEST(TextDocumentReverting, TheTextIsReadAgainInItsOwnEncoding)
+{
+    const TextEnvironment environment;
+    const QString russian = u"Съешь же ещё этих мягких булок.\n"_s;
+    const std::string koi8r = encodeCompletely(russian, Encoding::KOI8R)->toStdString();
+    for (const CFStringEncoding openedSince :
+        { Encoding::DetectAutomatically, Encoding::ShiftJIS }) {
+        SCOPED_TRACE(openedSince);
+        TextDocument* document
+            = environment.open(environment.write("bulki.txt", koi8r), Encoding::KOI8R);
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->textView()->toPlainText(), russian);
+        TextDocument* other = environment.open(environment.write("other.txt", "x"), openedSince);
+        ASSERT_NE(other, nullptr);
+
+        document->loadString(u"edited"_s);
+        EXPECT_TRUE(document->revert());
+        EXPECT_EQ(document->textView()->toPlainText(), russian);
+        document->loadString(russian + u"Да"_s);
+        document->save();
+        EXPECT_EQ(readFile(environment.dir.file("bulki.txt")),
+            encodeCompletely(russian + u"Да"_s, Encoding::KOI8R)->toStdString());
+        other->close();
+        document->close();
+    }
+}
+
 bool startsBold(const TextDocument& document)
 {
     QTextCursor cursor(document.textView()->document());
