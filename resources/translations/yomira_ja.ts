@@ -293,7 +293,13 @@
         <translation>書類“%1”を“%2”として保存できませんでした。%3</translation>
     </message>
     <message>
+        <location filename="../../src/documents/Document.cpp" line="211"/>
+        <source>The document &quot;%1&quot; could not be reverted. %2</source>
+        <translation>書類“%1”を保存時の状態に戻せませんでした。%2</translation>
+    </message>
+    <message>
         <location filename="../../src/documents/Document.cpp" line="162"/>
+        <location filename="../../src/documents/Document.cpp" line="212"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -2537,6 +2543,7 @@ Do you want to save the list in UTF-8?</source>
         <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="98"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
+        <location filename="../../src/util/process/RevertQuestion.cpp" line="15"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
@@ -2565,6 +2572,21 @@ Do you want to save the list in UTF-8?</source>
         <location filename="../../src/util/process/ReplaceFileQuestion.cpp" line="12"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>“%1”はすでに存在します。置き換えますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/process/RevertQuestion.cpp" line="11"/>
+        <source>Do you want to revert to the most recently saved version of the document &quot;%1&quot;?</source>
+        <translation>書類“%1”を最後に保存した状態に戻しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/process/RevertQuestion.cpp" line="14"/>
+        <source>Revert</source>
+        <translation>戻す</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/process/RevertQuestion.cpp" line="19"/>
+        <source>Your current changes will be lost.</source>
+        <translation>現在の変更内容は失われます。</translation>
     </message>
     <message>
         <location filename="../../src/app/TranscodeCommand.cpp" line="40"/>

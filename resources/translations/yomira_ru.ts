@@ -293,7 +293,13 @@
         <translation>Не удалось сохранить документ «%1» как «%2». %3</translation>
     </message>
     <message>
+        <location filename="../../src/documents/Document.cpp" line="211"/>
+        <source>The document &quot;%1&quot; could not be reverted. %2</source>
+        <translation>Не удалось вернуть документ «%1» к сохранённому. %2</translation>
+    </message>
+    <message>
         <location filename="../../src/documents/Document.cpp" line="162"/>
+        <location filename="../../src/documents/Document.cpp" line="212"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -2547,6 +2553,7 @@ Do you want to save the list in UTF-8?</source>
         <location filename="../../src/dictmanager/repos/SimpleDownloader.cpp" line="98"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
+        <location filename="../../src/util/process/RevertQuestion.cpp" line="15"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
@@ -2575,6 +2582,21 @@ Do you want to save the list in UTF-8?</source>
         <location filename="../../src/util/process/ReplaceFileQuestion.cpp" line="12"/>
         <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>«%1» уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/process/RevertQuestion.cpp" line="11"/>
+        <source>Do you want to revert to the most recently saved version of the document &quot;%1&quot;?</source>
+        <translation>Вернуть документ «%1» к последней сохранённой версии?</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/process/RevertQuestion.cpp" line="14"/>
+        <source>Revert</source>
+        <translation>Вернуть</translation>
+    </message>
+    <message>
+        <location filename="../../src/util/process/RevertQuestion.cpp" line="19"/>
+        <source>Your current changes will be lost.</source>
+        <translation>Текущие изменения будут потеряны.</translation>
     </message>
     <message>
         <location filename="../../src/app/TranscodeCommand.cpp" line="40"/>

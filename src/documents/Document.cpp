@@ -11,6 +11,7 @@
 #include "documents/DocumentPanels.h"
 #include "documents/DocumentWindow.h"
 #include "util/files/ReplacementFile.h"
+#include "util/process/RevertQuestion.h"
 #include "util/process/UiBridge.h"
 
 Q_LOGGING_CATEGORY(lcDocument, "yomira.documents.document")
@@ -206,10 +207,22 @@ bool Document::revert()
     QString error;
     if (!readFromFile(mFilePath, mTypeName, &error)) {
         qCWarning(lcDocument) << "could not revert to" << mFilePath << ":" << error;
+        runAlert({ AlertStyle::Warning,
+            tr("The document \"%1\" could not be reverted. %2").arg(displayName(), error),
+            { tr("OK") } });
         return false;
     }
     setDocumentEdited(false);
     return true;
+}
+
+bool Document::revertToSaved()
+{
+    if (mFilePath.isEmpty())
+        return false;
+    if (isDocumentEdited() && !userAgreesToRevert(displayName()))
+        return false;
+    return revert();
 }
 
 bool Document::print(bool)

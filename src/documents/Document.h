@@ -85,8 +85,14 @@ public:
     virtual void save();
     // Save As: asks for a file and a type, the document's own type chosen at first.
     virtual void saveAs();
-    // Reads the document's file again; false when there is none or it cannot be read.
+    // Reads the document's file again; false when there is none or it cannot be read, which
+    // is reported.
     virtual bool revert();
+    // Revert to Saved: an edited document asks first, and Cancel keeps the edits. True when
+    // the file was read.
+    bool revertToSaved();
+    // Whether Revert to Saved has anything to do: edits, and a file to go back to.
+    bool canRevertToSaved() const { return !mFilePath.isEmpty() && isDocumentEdited(); }
     // What the edited mark is about, for a window that shows more than that: the name the
     // question about unsaved changes gives, and its Save. The document itself by default.
     virtual QString editedContentName() const { return displayName(); }

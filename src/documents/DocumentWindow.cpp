@@ -70,11 +70,11 @@ void DocumentWindow::addFileMenu()
     };
     mSaveAction = menu->addAction(tr("&Save"), QKeySequence::Save, this,
         onDocument([](Document& document) { document.save(); }));
-    mSaveAction->setEnabled(isWindowModified());
     mSaveAsAction = menu->addAction(tr("Save &As..."), saveAsShortcut(), this,
         onDocument([](Document& document) { document.saveAs(); }));
-    menu->addAction(
-        tr("Revert to Saved"), this, onDocument([](Document& document) { document.revert(); }));
+    mRevertAction = menu->addAction(tr("Revert to Saved"), this,
+        onDocument([](Document& document) { document.revertToSaved(); }));
+    updateEditedItems();
     menu->addSeparator();
     menu->addAction(tr("&Print..."), QKeySequence::Print, this,
         onDocument([](Document& document) { document.print(false); }));
@@ -82,10 +82,20 @@ void DocumentWindow::addFileMenu()
     menu->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
 }
 
+void DocumentWindow::updateEditedItems()
+{
+    if (mSaveAction)
+        mSaveAction->setEnabled(isWindowModified());
+    // A document gets its file before its edits start or as they end (Save As), so the edited
+    // mark's changes are the moments to look.
+    if (mRevertAction)
+        mRevertAction->setEnabled(mDocument && mDocument->canRevertToSaved());
+}
+
 void DocumentWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ModifiedChange && mSaveAction)
-        mSaveAction->setEnabled(isWindowModified());
+    if (event->type() == QEvent::ModifiedChange)
+        updateEditedItems();
     QMainWindow::changeEvent(event);
 }
 

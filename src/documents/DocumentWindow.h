@@ -35,13 +35,15 @@ public:
     static QString frameKey(const QString& name) { return QStringLiteral("frame:") + name; }
 
     // A File menu acting on the document: Save (enabled only while the window is edited),
-    // Save As, Revert to Saved, Print and Close. Made once.
+    // Save As, Revert to Saved (only while a document with a file is edited), Print and Close.
+    // Made once.
     void addFileMenu();
     // Ctrl+Shift+S, as the shared File menu binds it: the key scheme of an X11 desktop binds
     // no key to the standard Save As, which would leave a window's own Save As without one.
     static QKeySequence saveAsShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S); }
     QAction* saveAction() const { return mSaveAction; }
     QAction* saveAsAction() const { return mSaveAsAction; }
+    QAction* revertAction() const { return mRevertAction; }
 
     // While the window is edited, asks whether to save the document's changes: Save saves
     // them, Don't Save leaves them to be dropped when the window closes. False for Cancel
@@ -55,9 +57,12 @@ protected:
 
 private:
     void storeFrame() const;
+    // Save and Revert to Saved follow the edited mark.
+    void updateEditedItems();
 
     QPointer<Document> mDocument;
     QString mAutosaveName;
     QPointer<QAction> mSaveAction;
     QPointer<QAction> mSaveAsAction;
+    QPointer<QAction> mRevertAction;
 };

@@ -1,7 +1,9 @@
 #include "documents/TextDocument.h"
 
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 
+#include "documents/DocumentController.h"
 #include "documents/DocumentInterfaces.h"
 #include "documents/DocumentWindow.h"
 #include "documents/MyTextView.h"
@@ -87,6 +89,9 @@ void TextDocument::saveToFile(const QString& path, const QString& type, SaveOper
 
 bool TextDocument::revert()
 {
+    // Plain text is read again in the encoding it was read in or last saved in: the one of the
+    // file opened last would show a text read right at first as another encoding's characters.
+    const QScopedValueRollback encoding(gDocumentEncoding, writeEncoding());
     const bool reverted = Document::revert();
     qCInfo(lcTextDocument) << "revertDocumentToSaved";
     return reverted;

@@ -56,7 +56,8 @@ public:
     // to UTF-8; otherwise nothing is written and the completion hears that it was not saved.
     void saveToFile(const QString& path, const QString& type, SaveOperation operation,
         const SaveCompletion& completion = {}) override;
-    // The file read again, logged as "revertDocumentToSaved".
+    // The file read again, plain text in the encoding the document has it in, logged as
+    // "revertDocumentToSaved".
     bool revert() override;
 
     // --- Printing ---

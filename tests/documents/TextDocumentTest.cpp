@@ -21,6 +21,7 @@
 #include "DocumentTestFakes.h"
 #include "DocumentsTestSupport.h"
 #include "RichTextDescription.h"
+#include "dictset/FakeUiBridge.h"
 #include "documents/DocumentPanels.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
@@ -493,6 +494,127 @@ TEST(TextDocumentReading, AnOpenedFileFillsTheViewUneditedAndRevertReadsItAgain)
     EXPECT_TRUE(document->revert());
     EXPECT_EQ(document->textView()->toPlainText(), u"second"_s);
     EXPECT_FALSE(document->isDocumentEdited());
+}
+
+// Revert to Saved as the File menu gives it: an edited text asks first, Cancel keeps the edits
+// and the file, Revert shows the file again; a file gone meanwhile is told and the edits stay.
+TEST(TextDocumentReverting, AnEditedTextAsksBeforeItsEditsAreDropped)
+{
+    const TextEnvironment environment;
+    const struct {
+        const char* name;
+        std::string bytes;
+        QString shown;
+    } files[] = {
+        { "notes.txt", "保存した文\r\n二行目", u"保存した文\n二行目"_s },
+        { "notes.rtf", R"({\rtf1\ansi {\b \u29483?} cat})", u"猫 cat"_s },
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = environment.write(file.name, file.bytes);
+        TextDocument* document = environment.open(path, Encoding::DetectAutomatically);
+        ASSERT_NE(document, nullptr);
+        QAction* revert = document->window()->revertAction();
+        ASSERT_NE(revert, nullptr);
+        EXPECT_FALSE(revert->isEnabled());
+        QTest::keyClicks(document->textView(), u"typed "_s);
+        const QString edited = u"typed "_s + file.shown;
+        ASSERT_EQ(document->textView()->toPlainText(), edited);
+        EXPECT_TRUE(revert->isEnabled());
+
+        const auto bridge = std::make_shared<FakeUiBridge>();
+        const UiBridge::Installed installed(bridge);
+        bridge->answers = { kAlertSecondButton, kAlertFirstButton };
+        revert->trigger();
+        ASSERT_EQ(bridge->alerts.size(), 1u);
+        const AlertRequest& question = bridge->alerts[0];
+        EXPECT_EQ(question.message,
+            u"Do you want to revert to the most recently saved version of the document \"%1\"?"_s
+                .arg(QString::fromLatin1(file.name)));
+        EXPECT_EQ(question.informativeText, u"Your current changes will be lost."_s);
+        EXPECT_EQ(question.buttons, QStringList({ u"Revert"_s, u"Cancel"_s }));
+        EXPECT_EQ(question.escapeButton, 1) << "Escape is Cancel";
+        EXPECT_EQ(question.defaultButton, 1) << "Return is Cancel";
+        EXPECT_EQ(document->textView()->toPlainText(), edited) << "Cancel keeps the edits";
+        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_EQ(readFile(environment.dir.file(file.name)), file.bytes);
+
+        revert->trigger();
+        EXPECT_EQ(bridge->alerts.size(), 2u);
+        EXPECT_EQ(document->textView()->toPlainText(), file.shown);
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_FALSE(revert->isEnabled());
+        EXPECT_FALSE(document->window()->saveAction()->isEnabled());
+        EXPECT_EQ(readFile(environment.dir.file(file.name)), file.bytes);
+
+        // The file gone, Revert cannot read it: the user hears so and keeps the edits.
+        QTest::keyClicks(document->textView(), u"again "_s);
+        std::filesystem::remove(environment.dir.file(file.name));
+        bridge->answers = { kAlertFirstButton, kAlertFirstButton };
+        EXPECT_FALSE(document->revertToSaved());
+        ASSERT_EQ(bridge->alerts.size(), 4u);
+        EXPECT_TRUE(bridge->alerts[3].message.startsWith(
+            u"The document \"%1\" could not be reverted."_s.arg(QString::fromLatin1(file.name))))
+            << bridge->alerts[3].message.toStdString();
+        EXPECT_EQ(document->textView()->toPlainText(), u"again "_s + file.shown);
+        EXPECT_TRUE(document->isDocumentEdited());
+        document->close();
+    }
+}
+
+// Without edits there is nothing to lose, so Revert to Saved reads the file without a question;
+// a text never saved has no file to go back to.
+TEST(TextDocumentReverting, NoQuestionWithoutEditsAndNoRevertWithoutAFile)
+{
+    const TextEnvironment environment;
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+
+    TextDocument* opened
+        = environment.open(environment.write("notes.txt", "first"), Encoding::DetectAutomatically);
+    ASSERT_NE(opened, nullptr);
+    writeFile(environment.dir.file("notes.txt"), "changed on disk");
+    EXPECT_TRUE(opened->revertToSaved());
+    EXPECT_EQ(opened->textView()->toPlainText(), u"changed on disk"_s);
+
+    Document* untitled = DocumentController::shared().openUntitledDocumentOfTypeAndDisplay(kUtf8);
+    auto* text = dynamic_cast<TextDocument*>(untitled);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text->textView(), u"new words"_s);
+    EXPECT_TRUE(text->isDocumentEdited());
+    EXPECT_FALSE(text->window()->revertAction()->isEnabled());
+    EXPECT_FALSE(text->revertToSaved());
+    EXPECT_EQ(text->textView()->toPlainText(), u"new words"_s);
+    EXPECT_TRUE(bridge->alerts.empty());
+}
+
+// A text opened in the encoding the user chose is read again in it, whatever encoding the
+// files opened since were read in, and is saved in it after that.
+TEST(TextDocumentReverting, TheTextIsReadAgainInItsOwnEncoding)
+{
+    const TextEnvironment environment;
+    const QString russian = u"Съешь же ещё этих мягких булок.\n"_s;
+    const std::string koi8r = encodeCompletely(russian, Encoding::KOI8R)->toStdString();
+    for (const CFStringEncoding openedSince :
+        { Encoding::DetectAutomatically, Encoding::ShiftJIS }) {
+        SCOPED_TRACE(openedSince);
+        TextDocument* document
+            = environment.open(environment.write("bulki.txt", koi8r), Encoding::KOI8R);
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->textView()->toPlainText(), russian);
+        TextDocument* other = environment.open(environment.write("other.txt", "x"), openedSince);
+        ASSERT_NE(other, nullptr);
+
+        document->loadString(u"edited"_s);
+        EXPECT_TRUE(document->revert());
+        EXPECT_EQ(document->textView()->toPlainText(), russian);
+        document->loadString(russian + u"Да"_s);
+        document->save();
+        EXPECT_EQ(readFile(environment.dir.file("bulki.txt")),
+            encodeCompletely(russian + u"Да"_s, Encoding::KOI8R)->toStdString());
+        other->close();
+        document->close();
+    }
 }
 
 bool startsBold(const TextDocument& document)

@@ -41,11 +41,12 @@ std::unique_ptr<QMessageBox> MessageBoxBridge::makeAlertBox(const AlertRequest& 
     box->setIcon(
         alert.style == AlertStyle::Warning ? QMessageBox::Warning : QMessageBox::Information);
     box->setText(alert.message);
+    box->setInformativeText(alert.informativeText);
     const QStringList titles = alert.buttons.isEmpty() ? QStringList { "OK" } : alert.buttons;
     for (qsizetype n = 0; n < titles.size() && n < 3; ++n) {
         QPushButton* button = box->addButton(titles[n], QMessageBox::AcceptRole);
         button->setProperty("alertAnswer", static_cast<int>(kAlertFirstButton + n));
-        if (n == 0)
+        if (n == alert.defaultButton)
             box->setDefaultButton(button);
         if (n == alert.escapeButton)
             box->setEscapeButton(button);

@@ -49,8 +49,8 @@ public:
     void closeDownloadStatus(CProgressT* progress) const override;
     void quit(int exitCode) const override;
 
-    // The message box of an alert, not yet shown: buttons in the order given, the first the
-    // default.
+    // The message box of an alert, not yet shown: buttons in the order given, its informative
+    // text under the message.
     static std::unique_ptr<QMessageBox> makeAlertBox(const AlertRequest& alert);
 
 private:

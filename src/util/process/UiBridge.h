@@ -33,10 +33,15 @@ enum class AlertStyle { Warning = 0, Informational = 1 };
 struct AlertRequest {
     AlertStyle style = AlertStyle::Warning;
     QString message;
-    QStringList buttons; // one to three titles, first the default
+    QStringList buttons; // one to three titles
     // The position (0-2) of the button that Escape presses, which is also the answer when the
     // box ends unanswered; -1: no key presses one.
     int escapeButton = -1;
+    // The position of the button Return presses: the first, unless pressing it by habit
+    // would lose the user's work.
+    int defaultButton = 0;
+    // What follows from the answer, shown under the message in smaller type; may be empty.
+    QString informativeText {};
 };
 
 // The messages every main window hears (the document's methods of the same names).

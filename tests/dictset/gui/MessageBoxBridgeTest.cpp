@@ -97,6 +97,29 @@ TEST(MessageBoxBridge, EscapeAnswersTheButtonTheAlertNames)
     EXPECT_EQ(escapes, 1);
 }
 
+// Revert, Cancel with Cancel the default: Return by habit must not drop the edits; what the
+// answer means stands under the question.
+TEST(MessageBoxBridge, ReturnAnswersTheDefaultTheAlertNames)
+{
+    const UiBridge::Installed installed(std::make_shared<MessageBoxBridge>());
+    QString informative;
+    QTimer keys;
+    QObject::connect(&keys, &QTimer::timeout, [&informative] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        informative = box->informativeText();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    keys.start(20);
+    AlertRequest question { AlertStyle::Warning, u"Do you want to revert?"_s,
+        { u"Revert"_s, u"Cancel"_s }, 1 };
+    question.defaultButton = 1;
+    question.informativeText = u"Your current changes will be lost."_s;
+    EXPECT_EQ(runAlert(question), kAlertSecondButton);
+    EXPECT_EQ(informative, u"Your current changes will be lost."_s);
+}
+
 TEST(MessageBoxBridge, TheCopyErrorPanelGoesOnOnlyWithContinue)
 {
     const UiBridge::Installed installed(std::make_shared<MessageBoxBridge>());
