@@ -476,14 +476,17 @@ void MainMenu::installIn(QMenuBar* bar) const
         return title.remove(QLatin1Char('&')).replace(QChar(0x2026), QLatin1String("..."));
     };
     for (const std::unique_ptr<QMenu>& menu : mMenus) {
-        // Alt and the letter open the menu; the title is in the user's language by now.
+        // Alt and the letter open the menu; the title is in the user's language by now. A
+        // window's own menu of that title has no letter added (ファイル, not ファイル(&F)).
+        const QString translated = plain(menu->title());
         const QString letter = menu->menuAction()->property(kMnemonic).toString();
         menu->setTitle(withMnemonic(menu->title(), letter.isEmpty() ? QChar() : letter.front()));
         QMenu* own = nullptr;
         const QString english = menu->menuAction()->property(kEnglishTitle).toString();
         for (QAction* item : bar->actions()) {
             const QString title = plain(item->text());
-            if (item->menu() && (title == plain(menu->title()) || title == english))
+            if (item->menu()
+                && (title == translated || title == plain(menu->title()) || title == english))
                 own = item->menu();
         }
         if (!own) {

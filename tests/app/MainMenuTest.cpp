@@ -191,15 +191,15 @@ TEST(MainMenuTest, JapaneseTranslationLocalisesTheMenusButNotTheFixedTitles)
     EXPECT_EQ(menu.textEncodingMenu()->title(), "テキストエンコーディング");
 }
 
-TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
+namespace {
+
+void checkOwnMenuMerge(QTranslator* translator, const QString& ownTitle)
 {
-    QTranslator japanese;
-    const std::unique_ptr<MainMenu> localised
-        = localisedMenu(loadJapanese(japanese) ? &japanese : nullptr);
+    const std::unique_ptr<MainMenu> localised = localisedMenu(translator);
     const MainMenu& menu = *localised;
 
     QMenuBar bar;
-    QMenu* own = bar.addMenu(QStringLiteral("&File"));
+    QMenu* own = bar.addMenu(ownTitle);
     own->addAction(QStringLiteral("&Save"));
     own->addAction(QStringLiteral("Revert to Saved"));
     own->addAction(QStringLiteral("Print…"));
@@ -219,6 +219,22 @@ TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
     EXPECT_FALSE(items.contains(menu.item(MenuCommand::SaveDocument)->text()));
     // Its "Print…" stands for our "Print...", though one is written with an ellipsis.
     EXPECT_FALSE(items.contains(menu.item(MenuCommand::PrintDocument)->text()));
+}
+
+} // namespace
+
+TEST(MainMenuTest, AWindowsOwnMenuOfTheSameTitleGetsTheItemsItLacks)
+{
+    QTranslator japanese;
+    const bool inJapanese = loadJapanese(japanese);
+    // A window of the Japanese interface titles its own menu in Japanese, without the letter
+    // that the shared menu's title gains (ファイル(&F)): it is still one File menu.
+    for (const QString& ownTitle : { QStringLiteral("&File"), QStringLiteral("&ファイル") }) {
+        SCOPED_TRACE(ownTitle.toStdString());
+        if (!inJapanese && ownTitle != QStringLiteral("&File"))
+            continue;
+        checkOwnMenuMerge(inJapanese ? &japanese : nullptr, ownTitle);
+    }
 }
 
 // A document window's File menu, merged, reads as a desktop's File menu does.
