@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSet>
 #include <QStringEncoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -110,7 +112,7 @@ QByteArray byteOrderMark(CFStringEncoding encoding, std::optional<bool> kept)
 // The text in the chosen encoding when it holds every character, else in UTF-8, which holds
 // any text (so the longer list of fallbacks that follows it could never apply).
 QByteArray encodePlainText(
-    const QString& text, CFStringEncoding chosen, std::optional<bool> byteOrderMarkKept)
+    const MarkedText& text, CFStringEncoding chosen, std::optional<bool> byteOrderMarkKept)
 {
     if (chosen != Encoding::DetectAutomatically) {
         if (std::optional<QByteArray> bytes = encodeUserText(text, chosen))
@@ -118,7 +120,53 @@ QByteArray encodePlainText(
         qCInfo(lcTextPane) << "the text does not fit" << ianaNameOfEncoding(chosen)
                            << "and is written as UTF-8";
     }
-    return byteOrderMark(Encoding::UTF8, byteOrderMarkKept) + text.toUtf8();
+    return byteOrderMark(Encoding::UTF8, byteOrderMarkKept) + text.text.toUtf8();
+}
+
+// A byte of the file that read as no character, on the format of its U+FFFD: a Save in the
+// encoding read writes the byte back. The mark keeps it while the text around it is edited,
+// takes it along when it is deleted, and brings it back on Undo.
+constexpr int kUndecodedByteProperty = QTextFormat::UserProperty + 0x122;
+
+// The read text as a document, each mark of an undecoded byte carrying its byte.
+void setMarkedText(QTextDocument& document, const MarkedText& read)
+{
+    if (read.undecoded.isEmpty()) {
+        document.setPlainText(read.text);
+        return;
+    }
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    qsizetype from = 0;
+    for (const UndecodedByte& kept : read.undecoded) {
+        cursor.insertText(read.text.sliced(from, kept.at - from), QTextCharFormat());
+        QTextCharFormat mark;
+        mark.setProperty(kUndecodedByteProperty, static_cast<int>(static_cast<uchar>(kept.byte)));
+        cursor.insertText(QString(QChar::ReplacementCharacter), mark);
+        from = kept.at + 1;
+    }
+    cursor.insertText(read.text.sliced(from), QTextCharFormat());
+}
+
+// The undecoded bytes still in the document by the positions of their marks. Text typed just
+// after a mark takes its format, so only a U+FFFD stands for the byte.
+QHash<int, char> keptBytes(const QTextDocument& document)
+{
+    QHash<int, char> kept;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QVariant byte = fragment.charFormat().property(kUndecodedByteProperty);
+            if (!byte.isValid())
+                continue;
+            const QString text = fragment.text();
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] == QChar::ReplacementCharacter)
+                    kept.insert(fragment.position() + i, static_cast<char>(byte.toInt()));
+            }
+        }
+    }
+    return kept;
 }
 
 // The line end a Save writes: the one the text's lines end in, or the most common one when
@@ -236,6 +284,7 @@ bool TextPane::readFromData(const QByteArray& data, const QString& type, QString
     mFileContents.reset();
     mLineEnd = kNewTextLineEnd;
     mByteOrderMark.reset();
+    mReadEncoding = Encoding::DetectAutomatically;
     bool read = false;
     if (type == kUtf8)
         read = readPlainText(data, error);
@@ -267,10 +316,10 @@ bool TextPane::readPlainText(const QByteArray& data, QString* error)
         return false;
     }
     CFStringEncoding readIn = Encoding::DetectAutomatically;
-    std::optional<QString> text;
+    std::optional<MarkedText> text;
     std::optional<bool> marked;
     if (std::optional<SelfEvidentUnicode> unicode = decodeSelfEvidentUnicode(data)) {
-        text = std::move(unicode->text);
+        text = MarkedText { std::move(unicode->text), {} };
         readIn = unicode->encoding;
         marked = unicode->marked;
     } else {
@@ -284,11 +333,15 @@ bool TextPane::readPlainText(const QByteArray& data, QString* error)
                 QT_TRANSLATE_NOOP("TextDocument", "The text is in none of the encodings tried.")));
         return false;
     }
+    if (!text->undecoded.isEmpty())
+        qCInfo(lcTextPane) << path << "bytes that read in no way, kept as they are:"
+                           << text->undecoded.size();
     mFileContents = std::make_unique<QTextDocument>();
-    mFileContents->setPlainText(*text);
+    setMarkedText(*mFileContents, *text);
     // Saved back as it came, until the user chooses another encoding.
     mDocument.setWriteEncoding(readIn);
-    mLineEnd = lineEndOf(*text);
+    mReadEncoding = readIn;
+    mLineEnd = lineEndOf(text->text);
     mByteOrderMark = marked;
     return true;
 }
@@ -360,7 +413,7 @@ std::optional<QByteArray> TextPane::dataOfType(const QString& type) const
         return (mTextView->isReadOnly() ? plainText(text.toHtml()) : text.toHtml()).toUtf8();
     if (type == kUnicode) {
         QStringEncoder encoder(QStringConverter::Utf16, QStringConverter::Flag::WriteBom);
-        return QByteArray(encoder.encode(plainTextToWrite()));
+        return QByteArray(encoder.encode(plainTextToWrite().text));
     }
     if (type == kUtf8)
         return encodePlainText(plainTextToWrite(), mDocument.writeEncoding(), mByteOrderMark);
@@ -368,16 +421,33 @@ std::optional<QByteArray> TextPane::dataOfType(const QString& type) const
         return writeRtf(text);
     if (type == kRtfd)
         return std::nullopt;
-    return plainTextToWrite().toUtf8();
+    return plainTextToWrite().text.toUtf8();
 }
 
-QString TextPane::plainTextToWrite() const
+MarkedText TextPane::plainTextToWrite() const
 {
     // Text the program made (results) is saved without the engine's marks; the user's own text
     // as written.
-    QString text = mTextView->isReadOnly() ? plainText(mTextView->toPlainText())
-                                           : textAsWritten(*mTextView->document());
-    return text.replace(u'\n', mLineEnd);
+    if (mTextView->isReadOnly())
+        return { plainText(mTextView->toPlainText()).replace(u'\n', mLineEnd), {} };
+    const QTextDocument& document = *mTextView->document();
+    // Undecoded bytes are of the encoding read: in any other the marks are text.
+    const QHash<int, char> kept
+        = mDocument.writeEncoding() == mReadEncoding ? keptBytes(document) : QHash<int, char>();
+    QString raw = textAsWritten(document);
+    if (kept.isEmpty())
+        return { raw.replace(u'\n', mLineEnd), {} };
+    MarkedText text;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == u'\n') {
+            text.text += mLineEnd;
+            continue;
+        }
+        if (const auto byte = kept.constFind(static_cast<int>(i)); byte != kept.constEnd())
+            text.undecoded.append({ text.text.size(), *byte });
+        text.text += raw[i];
+    }
+    return text;
 }
 
 bool TextPane::agreeOnEncodingToWrite(const QString& type)
@@ -385,7 +455,7 @@ bool TextPane::agreeOnEncodingToWrite(const QString& type)
     const CFStringEncoding encoding = mDocument.writeEncoding();
     if (type != kUtf8 || !mTextView || encoding == Encoding::DetectAutomatically)
         return true;
-    const QString text = plainTextToWrite();
+    const MarkedText text = plainTextToWrite();
     if (encodeUserText(text, encoding))
         return true;
     // Written in UTF-8 unasked, the file would read as garbage in the encoding the user keeps
@@ -395,7 +465,7 @@ bool TextPane::agreeOnEncodingToWrite(const QString& type)
                              "\"%1\" holds characters that %2 cannot hold: %3\n"
                              "Do you want to save it in UTF-8?"))
             .arg(mDocument.displayName(), Encodings::titleOfEncoding(encoding),
-                charactersOutside(text, encoding).join(u' ')),
+                charactersOutside(text.text, encoding).join(u' ')),
         { textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "Save in UTF-8")),
             textDocumentText(QT_TRANSLATE_NOOP("TextDocument", "Cancel")) },
         1 });

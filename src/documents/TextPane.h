@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include "documents/RtfReader.h"
+#include "japanese/UserTextEncoding.h"
 #include "util/text/TextRange.h"
 
 class Document;
@@ -88,8 +89,9 @@ public:
 
 private:
     // The view's text as plain text writes it: results without the engine's marks, lines
-    // ending as the file's did.
-    QString plainTextToWrite() const;
+    // ending as the file's did; written in the encoding the file was read in, the bytes that
+    // read as no character stand again for their marks.
+    MarkedText plainTextToWrite() const;
     bool readPlainText(const QByteArray& data, QString* error);
     bool readHtml(const QByteArray& data, QString* error);
     bool readRichText(
@@ -102,4 +104,6 @@ private:
     // byte-order mark (nothing when it was not Unicode: the encoding's usual choice).
     QString mLineEnd;
     std::optional<bool> mByteOrderMark;
+    // The encoding of the plain text file read, whose undecoded bytes the marks keep.
+    CFStringEncoding mReadEncoding = Encoding::DetectAutomatically;
 };

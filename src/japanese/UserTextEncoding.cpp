@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 
 #include <QChar>
+#include <QFile>
 
 #include "japanese/EncodingDetection.h"
 #include "japanese/TextConverter.h"
@@ -12,36 +14,58 @@ namespace {
 
 // Shift-JIS characters are two bytes at most.
 constexpr int64_t kLongestCharacter = 2;
+// The start of a large text that tells its encoding.
+constexpr qint64 kSampleBytes = 64 * 1024;
 
-std::optional<QString> decodeWindowsShiftJis(QByteArrayView bytes)
+// Reads the bytes in the encoding; Windows Shift-JIS reads a code CP932 lacks as Shift_JIS
+// X0213. A byte that still does not read ends the reading, unless the bad bytes are collected:
+// then it is a U+FFFD, and the reading goes on from the next byte.
+std::optional<QString> decodeBytes(
+    QByteArrayView bytes, CFStringEncoding encoding, QList<UndecodedByte>* undecoded)
 {
-    TextDecoder* cp932 = TextDecoder::forThisThread(Encoding::DOSJapanese);
-    TextDecoder* x0213 = TextDecoder::forThisThread(Encoding::ShiftJISX0213);
-    if (!cp932 || !x0213)
+    const bool windowsShiftJis = isWindowsShiftJis(encoding);
+    TextDecoder* decoder
+        = TextDecoder::forThisThread(windowsShiftJis ? Encoding::DOSJapanese : encoding);
+    TextDecoder* x0213
+        = windowsShiftJis ? TextDecoder::forThisThread(Encoding::ShiftJISX0213) : nullptr;
+    if (!decoder || (windowsShiftJis && !x0213))
         return std::nullopt;
-    // Neither gives more UTF-16 units than it reads bytes.
-    QString text(bytes.size() + kLongestCharacter, Qt::Uninitialized);
+    // No encoding read here gives more than two UTF-16 units a byte.
+    QString text(2 * bytes.size() + kLongestCharacter, Qt::Uninitialized);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     int64_t produced = 0;
     for (int64_t at = 0; at < bytes.size();) {
-        const ConversionResult read = cp932->decode(
-            bytes.data() + at, bytes.size() - at, out + produced, text.size() - produced);
+        const ConversionResult read = decoder->decode(
+            bytes.data() + at, bytes.size() - at, out + produced, text.size() - produced, at == 0);
         at += read.consumed;
         produced += read.produced;
         if (read.status == kConversionOK)
             break;
-        if (read.status != kTextMalformedInputErr)
+        if (read.status != kTextMalformedInputErr && read.status != kTECPartialCharErr)
             return std::nullopt;
-        const int64_t length = std::min<int64_t>(kLongestCharacter, bytes.size() - at);
-        const ConversionResult other
-            = x0213->decode(bytes.data() + at, length, out + produced, text.size() - produced);
-        if (other.status != kConversionOK || other.consumed != kLongestCharacter)
+        if (x0213) {
+            const int64_t length = std::min<int64_t>(kLongestCharacter, bytes.size() - at);
+            const ConversionResult other
+                = x0213->decode(bytes.data() + at, length, out + produced, text.size() - produced);
+            if (other.status == kConversionOK && other.consumed == kLongestCharacter) {
+                at += other.consumed;
+                produced += other.produced;
+                continue;
+            }
+        }
+        if (!undecoded)
             return std::nullopt;
-        at += other.consumed;
-        produced += other.produced;
+        undecoded->append({ produced, bytes[at] });
+        out[produced++] = QChar::ReplacementCharacter;
+        ++at;
     }
     text.truncate(produced);
     return text;
+}
+
+std::optional<QString> decodeWindowsShiftJis(QByteArrayView bytes)
+{
+    return decodeBytes(bytes, Encoding::DOSJapanese, nullptr);
 }
 
 // The character's code in the table, when that code reads back here as the character: CP932
@@ -146,34 +170,170 @@ std::optional<CFStringEncoding> japaneseEncodingOfBytes(QByteArrayView bytes)
     }
 }
 
-std::optional<CFStringEncoding> encodingOfMostLines(QByteArrayView bytes)
+std::optional<MarkedText> decodeMarkingBadBytes(QByteArrayView bytes, CFStringEncoding encoding)
 {
+    MarkedText marked;
+    std::optional<QString> text = decodeBytes(bytes, encoding, &marked.undecoded);
+    if (!text)
+        return std::nullopt;
+    marked.text = std::move(*text);
+    return marked;
+}
+
+std::optional<QByteArray> encodeUserText(const MarkedText& text, CFStringEncoding encoding)
+{
+    if (text.undecoded.isEmpty())
+        return encodeUserText(text.text, encoding);
+    QByteArray bytes;
+    qsizetype from = 0;
+    for (const UndecodedByte& kept : text.undecoded) {
+        if (kept.at < from || kept.at >= text.text.size()
+            || text.text[kept.at] != QChar::ReplacementCharacter)
+            return std::nullopt;
+        const std::optional<QByteArray> before
+            = encodeUserText(text.text.sliced(from, kept.at - from), encoding);
+        if (!before)
+            return std::nullopt;
+        bytes += *before + kept.byte;
+        from = kept.at + 1;
+    }
+    const std::optional<QByteArray> rest = encodeUserText(text.text.sliced(from), encoding);
+    if (!rest)
+        return std::nullopt;
+    bytes += *rest;
+    // A kept byte next to text it did not stand beside may join it into another character.
+    const std::optional<MarkedText> readBack = decodeMarkingBadBytes(bytes, encoding);
+    if (!readBack || readBack->text != text.text || readBack->undecoded != text.undecoded)
+        return std::nullopt;
+    return bytes;
+}
+
+namespace {
+
+// The characters of everyday Japanese text: JIS X 0208's rows 1 to 5 (punctuation, signs,
+// full-width letters and digits, kana) and its first-level kanji (rows 16 to 47), as EUC-JP
+// and Windows Shift-JIS read them (they differ in a few signs).
+const std::bitset<0x10000>& everydayJapanese()
+{
+    static const std::bitset<0x10000> characters = [] {
+        std::bitset<0x10000> set;
+        const auto add = [&set](QByteArrayView code, CFStringEncoding encoding) {
+            const std::optional<QString> character = decodeUserText(code, encoding);
+            if (character && character->size() == 1)
+                set.set(character->front().unicode());
+        };
+        for (int row = 1; row <= 47; ++row) {
+            if (row > 5 && row < 16)
+                continue;
+            for (int cell = 1; cell <= 94; ++cell) {
+                const char euc[] = { char(0xA0 + row), char(0xA0 + cell) };
+                add(QByteArrayView(euc, 2), Encoding::EUCJP);
+                // Shift-JIS puts two rows under one lead byte, the odd row's cells first.
+                const int trail = row % 2 == 1 ? cell + 0x3F + (cell >= 0x40 ? 1 : 0) : cell + 0x9E;
+                const char sjis[] = { char((row + 1) / 2 + 0x80), char(trail) };
+                add(QByteArrayView(sjis, 2), Encoding::DOSJapanese);
+            }
+        }
+        return set;
+    }();
+    return characters;
+}
+
+bool isKana(QChar character)
+{
+    return character.unicode() >= 0x3041 && character.unicode() <= 0x30FA;
+}
+
+// Whether a reading of the bytes leaves a few unread at most: one in four of those it does not
+// read as ASCII (a one-line text may hold one bad byte pair).
+bool readsAllButAFew(QByteArrayView bytes, const MarkedText& read)
+{
+    // An ASCII character is one byte in each encoding read so.
+    const auto ascii = std::count_if(
+        read.text.begin(), read.text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return read.undecoded.size() * 4 <= bytes.size() - ascii;
+}
+
+// Whether the characters past ASCII are mostly everyday Japanese; read as EUC-JP, with kana
+// among them: KOI8-R's small letters are EUC-JP's bytes of first-level kanji, never of kana.
+bool looksJapanese(const QString& text, CFStringEncoding encoding)
+{
+    const std::bitset<0x10000>& everyday = everydayJapanese();
+    qsizetype pastAscii = 0;
+    qsizetype everydayCount = 0;
+    bool kana = false;
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80 || character == QChar::ReplacementCharacter)
+            continue;
+        ++pastAscii;
+        everydayCount += everyday.test(character.unicode());
+        kana = kana || isKana(character);
+    }
+    return (kana || encoding != Encoding::EUCJP) && everydayCount * 4 >= pastAscii * 3;
+}
+
+} // namespace
+
+std::optional<CFStringEncoding> encodingOfMostOfText(QByteArrayView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return std::nullopt;
+    const std::optional<MarkedText> utf8 = decodeMarkingBadBytes(bytes, Encoding::UTF8);
+    if (utf8 && readsAllButAFew(bytes, *utf8))
+        return Encoding::UTF8;
     std::array japanese { Encoding::DOSJapanese, Encoding::EUCJP };
     if (japaneseEncodingOfBytes(bytes) == Encoding::EUCJP)
         std::swap(japanese[0], japanese[1]);
-    qsizetype nonAsciiLines = 0;
-    qsizetype utf8Lines = 0;
-    std::array<qsizetype, japanese.size()> japaneseLines {};
-    const auto isLineEnd = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
-    for (qsizetype start = 0; start < bytes.size();) {
-        qsizetype end = start;
-        while (end < bytes.size() && !isLineEnd(bytes[end]))
-            ++end;
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        start = end + 1;
-        if (std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; }))
-            continue;
-        ++nonAsciiLines;
-        utf8Lines += decodeUserText(line, Encoding::UTF8).has_value();
-        for (size_t i = 0; i < japanese.size(); ++i)
-            japaneseLines[i] += decodeUserText(line, japanese[i]).has_value();
+    for (const CFStringEncoding encoding : japanese) {
+        const std::optional<MarkedText> read = decodeMarkingBadBytes(bytes, encoding);
+        if (read
+            && (read->undecoded.isEmpty()
+                || (readsAllButAFew(bytes, *read) && looksJapanese(read->text, encoding))))
+            return encoding;
     }
-    if (nonAsciiLines == 0)
-        return std::nullopt;
-    if (utf8Lines * 2 > nonAsciiLines)
-        return Encoding::UTF8;
-    const auto best = std::max_element(japaneseLines.begin(), japaneseLines.end());
-    if (*best * 4 < nonAsciiLines * 3)
-        return std::nullopt;
-    return japanese[static_cast<size_t>(best - japaneseLines.begin())];
+    return std::nullopt;
+}
+
+std::optional<CFStringEncoding> userTextEncoding(
+    QByteArrayView bytes, CFStringEncoding chosen, std::optional<CFStringEncoding> remembered)
+{
+    const std::optional<CFStringEncoding> shown = japaneseEncodingOfBytes(bytes);
+    const bool escapes = shown == Encoding::ISO2022JP;
+    const auto readsWhole = [bytes](std::optional<CFStringEncoding> trial) {
+        return trial && *trial != Encoding::DetectAutomatically && *trial != Encoding::Undetermined
+            && decodeUserText(bytes, *trial);
+    };
+    for (const std::optional<CFStringEncoding> trial :
+        { std::optional(chosen), escapes ? shown : std::nullopt, std::optional(Encoding::UTF8),
+            escapes ? std::nullopt : shown, remembered, std::optional(Encoding::DOSJapanese),
+            std::optional(Encoding::ShiftJISX0213), std::optional(Encoding::ShiftJIS),
+            std::optional(Encoding::EUCJP) }) {
+        if (readsWhole(trial))
+            return trial;
+    }
+    if (const std::optional<CFStringEncoding> most = encodingOfMostOfText(bytes))
+        return most;
+    for (const CFStringEncoding trial :
+        { Encoding::WindowsCyrillic, Encoding::MacCyrillic, Encoding::KOI8R,
+            Encoding::ISOLatinCyrillic, Encoding::ISO2022JP, Encoding::ISOLatin1 }) {
+        if (readsWhole(trial))
+            return trial;
+    }
+    return std::nullopt;
+}
+
+QByteArray userTextSampleOfFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray sample = file.read(kSampleBytes);
+    qsizetype end = sample.lastIndexOf('\n') + 1;
+    if (file.atEnd() || end == 0)
+        return sample;
+    // UTF-16LE's line end is 0A 00.
+    if (end % 2 == 1 && end < sample.size() && sample[end] == '\0')
+        ++end;
+    sample.truncate(end);
+    return sample;
 }

@@ -11,11 +11,14 @@
 //   decodeUserText("\xFB\xFC\x8B\xB4", Encoding::DOSJapanese)   // -> "髙橋"
 //   encodeUserText(u"髙橋"_s, Encoding::DOSJapanese)              // -> "\xFB\xFC\x8B\xB4"
 //   japaneseEncodingOfBytes(eucJpBytes)                          // -> Encoding::EUCJP
+//   decodeMarkingBadBytes("\x82\xFF\x94\x4C", Encoding::DOSJapanese)
+//                                       // -> "\uFFFD\uFFFD猫", the two bytes kept at 0 and 1
 
 #include <optional>
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include "japanese/EncodingTable.h"
@@ -32,17 +35,64 @@ std::optional<QString> decodeUserText(QByteArrayView bytes, CFStringEncoding enc
 // back as that character, or the encoding has no converter.
 std::optional<QByteArray> encodeUserText(const QString& text, CFStringEncoding encoding);
 
+// A byte of a user's text that reads as no character: the text shows a U+FFFD for it.
+struct UndecodedByte {
+    qsizetype at = 0; // where its U+FFFD stands in the text
+    char byte = 0;
+    bool operator==(const UndecodedByte&) const = default;
+};
+
+// A user's text with the bytes its U+FFFD marks stand for, so that writing it back in the
+// encoding it was read in restores them.
+struct MarkedText {
+    QString text;
+    QList<UndecodedByte> undecoded; // in the order of the text
+};
+
+// The bytes as decodeUserText reads them, each byte that does not convert (each byte of a
+// character cut off at the end too) a U+FFFD, kept with its place. Nothing when the encoding
+// has no converter.
+std::optional<MarkedText> decodeMarkingBadBytes(QByteArrayView bytes, CFStringEncoding encoding);
+
+// The text in the encoding (encodeUserText), each kept byte written in place of its U+FFFD.
+// Nothing when the rest does not fit the encoding, or when the bytes would not read back as
+// this text (a kept lead byte would join the character written after it).
+std::optional<QByteArray> encodeUserText(const MarkedText& text, CFStringEncoding encoding);
+
 // The Japanese encoding the bytes show by themselves (detectJapaneseCodeTypeOfBytes): ISO-2022-JP
 // for JIS escapes; DOS Japanese when a byte pair only Shift-JIS holds comes first; EUC-JP when
 // one only EUC-JP holds does, or no pair tells them apart. Nothing for ASCII. The bytes may
 // still fail to decode in the encoding given.
 std::optional<CFStringEncoding> japaneseEncodingOfBytes(QByteArrayView bytes);
 
-// The encoding most lines of a text read in, where a few bad lines must not decide (a list
-// with one of them is no Cyrillic one). Of the lines holding a byte past ASCII (lines end at
-// CR, LF or NUL): UTF-8 when it reads more than half of them (a short line of another encoding
-// may form it by chance), else the Japanese encoding that reads the most, when that is three in
-// four or more (Shift-JIS reads about half the lines of a Cyrillic list): DOS Japanese or EUC-JP,
-// the one japaneseEncodingOfBytes gives first on a tie (EUC-JP lines read as half-width
-// katakana too). Nothing otherwise, and for ASCII.
-std::optional<CFStringEncoding> encodingOfMostLines(QByteArrayView bytes);
+// The encoding most of a text reads in, where a few bytes that read in no encoding must not
+// decide (Japanese text with one bad byte pair is no Cyrillic text). A reading leaves a few
+// bytes unread when they are one in four at most of the bytes it does not read as ASCII, so
+// that one line may hold a bad pair. UTF-8 when it leaves a few at most; else the Japanese
+// encoding (DOS Japanese or EUC-JP, the one japaneseEncodingOfBytes gives first) that reads
+// them all, or leaves a few when what it reads looks like Japanese: three in four of its
+// characters past ASCII are everyday ones (kana, Japanese punctuation and signs, full-width
+// letters and digits, first-level kanji), with kana among them in EUC-JP. Cyrillic read so
+// gives rarer kanji and half-width katakana, and KOI8-R first-level kanji in EUC-JP, but never
+// kana. Nothing otherwise, and for ASCII.
+//
+//   encodingOfMostOfText(sjis("子供が遊んでいる。") + "\x82\xFF")   // -> DOS Japanese
+//   encodingOfMostOfText(windowsCyrillic("Съешь же ещё"))             // -> nothing
+std::optional<CFStringEncoding> encodingOfMostOfText(QByteArrayView bytes);
+
+// The encoding a user's text is read in: the first of the chosen encoding, the Japanese
+// encoding the bytes show by themselves when that is ISO-2022-JP (its escapes are ASCII, which
+// UTF-8 would take as it stands), UTF-8, any other Japanese encoding they show (before a
+// remembered default: Mac Japanese takes most EUC-JP as half-width katakana), the remembered
+// one, DOS Japanese, Shift_JIS X0213, Shift_JIS and EUC-JP that reads the bytes whole; else
+// the encoding most of the text reads in (encodingOfMostOfText), its bad bytes read as marks;
+// else the first of Windows Cyrillic, Mac Cyrillic, KOI8-R, ISO Latin Cyrillic, ISO-2022-JP
+// and ISO Latin 1 that reads them whole. 0xF000 and 0xFFFF are never tried. Nothing when no
+// encoding reads them.
+std::optional<CFStringEncoding> userTextEncoding(QByteArrayView bytes, CFStringEncoding chosen,
+    std::optional<CFStringEncoding> remembered = std::nullopt);
+
+// The bytes from the start of the file at the path that tell the encoding of a text too large
+// to decode whole for that: the first 64 KiB, ending at their last line end when the file goes
+// on. Empty when the file cannot be read.
+QByteArray userTextSampleOfFile(const QString& path);

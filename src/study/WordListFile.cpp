@@ -35,9 +35,7 @@ constexpr CFStringEncoding kShiftJISFamily = Encoding::MacJapanese;
 // The text of bytes of a list: U+FFFD for what does not decode.
 QString shownText(QByteArrayView bytes, CFStringEncoding encoding)
 {
-    if (std::optional<QString> text = decodeUserText(bytes, encoding))
-        return std::move(*text);
-    return decodedWithReplacements(bytes.data(), bytes.size(), encoding);
+    return decodeMarkingBadBytes(bytes, encoding).value_or(MarkedText {}).text;
 }
 
 // The Japanese encoding the bytes tell by themselves, when it takes them whole: a trial
@@ -99,10 +97,10 @@ template <typename Units> QList<LineSpan> lineSpans(const Units& units, qsizetyp
     return spans;
 }
 
-// The encoding of most of the list's lines (encodingOfMostLines), Shift-JIS as a list reads it.
-std::optional<CFStringEncoding> encodingOfMostListLines(const QByteArray& bytes)
+// The encoding most of the list reads in (encodingOfMostOfText), Shift-JIS as a list reads it.
+std::optional<CFStringEncoding> encodingOfMostOfList(const QByteArray& bytes)
 {
-    const std::optional<CFStringEncoding> most = encodingOfMostLines(bytes);
+    const std::optional<CFStringEncoding> most = encodingOfMostOfText(bytes);
     return most && isWindowsShiftJis(*most) ? kShiftJISFamily : most;
 }
 
@@ -121,8 +119,8 @@ CFStringEncoding wordListEncoding(
         = guessed ? detectBytesEncoding(bytes.constData(), bytes.size()) : requested;
     if (isUTF16Encoding(detected))
         return detected;
-    const std::optional<CFStringEncoding> ofMostLines = encodingOfMostListLines(bytes);
-    if (ofMostLines == Encoding::UTF8)
+    const std::optional<CFStringEncoding> ofMost = encodingOfMostOfList(bytes);
+    if (ofMost == Encoding::UTF8)
         return Encoding::UTF8;
     if (!guessed)
         return requested;
@@ -133,7 +131,7 @@ CFStringEncoding wordListEncoding(
     // A trial decoding that took the whole file.
     if (detected == Encoding::UTF8 || detected == kShiftJISFamily || detected == Encoding::EUCJP)
         return detected;
-    return ofMostLines.value_or(detected);
+    return ofMost.value_or(detected);
 }
 
 QString wordListSeparator(const QString& fileName, const QByteArray& bytes)

@@ -57,16 +57,16 @@ struct WordListFileContents {
 
 // Reads the word-list file in the encoding (Encoding::DetectAutomatically guesses it; 4, the
 // UTF-8 of the other numbering, is taken as UTF-8). A file starting with a UTF-8 byte order
-// mark, or whose lines holding a non-ASCII byte are mostly valid UTF-8, is read as UTF-8 when
-// the encoding is guessed or Mac Japanese; otherwise an "edict" list guessed is Mac Japanese
-// and any other file is detected from its bytes, where one line that does not decode does not
-// decide: the Japanese encoding most of those lines decode in is taken before a Cyrillic code
-// page. The separator is "," for a "csv" extension, TAB for "tsv", else guessed from the
-// bytes, and " — " whenever the name holds "Пары". Lines end at CR, LF or NUL; empty lines are
-// skipped. Each row keeps its file line (DictEntry::fileLine) with the line ends after it. A
-// line that does not decode is a row all the same: its cells show what decodes, U+FFFD for the
-// rest. A "wordListN.ext" file is converted first (convertNumberedWordList) and the converted
-// file read.
+// mark, or whose bytes past ASCII are valid UTF-8 but for a few, is read as UTF-8 when the
+// encoding is guessed or Mac Japanese; otherwise an "edict" list guessed is Mac Japanese and
+// any other file is detected from its bytes, where a few bytes that do not decode do not
+// decide: the Japanese encoding the rest reads in (encodingOfMostOfText) is taken before a
+// Cyrillic code page. The separator is "," for a "csv" extension, TAB for "tsv", else guessed
+// from the bytes, and " — " whenever the name holds "Пары". Lines end at CR, LF or NUL; empty
+// lines are skipped. Each row keeps its file line (DictEntry::fileLine) with the line ends
+// after it. A line that does not decode is a row all the same: its cells show what decodes,
+// U+FFFD for each byte of the rest. A "wordListN.ext" file is converted first
+// (convertNumberedWordList) and the converted file read.
 WordListFileContents readWordListFile(const QString& path, CFStringEncoding encoding);
 
 // Whether the file name asks for the numbered-list conversion: "wordList" in any case and "."

@@ -1,12 +1,14 @@
 #include "documents/TextDocument.h"
 
 #include <filesystem>
+#include <functional>
 #include <span>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QStringEncoder>
@@ -28,8 +30,10 @@
 #include "documents/MyTextView.h"
 #include "documents/Translator.h"
 #include "japanese/TextConverter.h"
+#include "japanese/UserTextEncoding.h"
 #include "japanese/gui/EncodingMenus.h"
 #include "support/PlainTextCases.h"
+#include "support/UserTextCases.h"
 
 using namespace yomira::test;
 using namespace DocumentTypes;
@@ -375,6 +379,129 @@ TEST(TextDocumentWriting, JapaneseTextOpenedByItsBytesKeepsEveryUntouchedByte)
             EXPECT_EQ(typed.saved, bytes + bytesOf(u"word"_s, e.encoding));
         }
     }
+}
+
+// Types the text as an input method enters it: keys for Latin letters alone.
+void typeText(QWidget* view, const QString& text)
+{
+    QInputMethodEvent entered;
+    entered.setCommitString(text);
+    QApplication::sendEvent(view, &entered);
+}
+
+// Japanese text with a few bytes that read in no encoding, opened with Auto detect, reads in the
+// encoding of the rest, each such byte a U+FFFD; a word typed at its end is saved in that
+// encoding, nothing asked, every other byte as it was, the bad ones too. Cyrillic text reads
+// in a Cyrillic code page as before. From one line to many, the texts word lists read too.
+TEST(TextDocumentWriting, AFewBadBytesDoNotDecideTheEncodingAndAreSavedAsTheyWere)
+{
+    const TextEnvironment environment;
+    const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertSecondButton));
+    for (const UserTextCase& c : userTextCases()) {
+        SCOPED_TRACE(c.name);
+        fakeLog().clear();
+        const QString path = environment.write(c.name, c.bytes.toStdString());
+        TextDocument* document = environment.open(path, Encoding::DetectAutomatically);
+        ASSERT_NE(document, nullptr);
+        const CFStringEncoding readIn = document->writeEncoding();
+        const QStringList lines
+            = document->textView()->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+        if (c.japanese) {
+            EXPECT_EQ(readIn, c.encoding);
+            EXPECT_EQ(lines, c.lines);
+        } else {
+            EXPECT_TRUE(isCyrillicCodePage(readIn)) << readIn;
+            EXPECT_FALSE(lines.join(u'\n').contains(QChar::ReplacementCharacter));
+        }
+        const QString typed = c.japanese ? u"ねこ"_s : u"кот"_s;
+        QTest::keyClick(document->textView(), Qt::Key_End, Qt::ControlModifier);
+        typeText(document->textView(), typed);
+        document->save();
+        EXPECT_EQ(readFile(environment.dir.file(c.name)),
+            (c.bytes + encodeUserText(typed, readIn).value_or("(none)")).toStdString());
+        EXPECT_EQ(fakeLog().filter(u"alert"_s), QStringList());
+        document->close();
+    }
+}
+
+// The byte a mark stands for stays with it while the text around it is edited and goes when it
+// is deleted; what is typed beside it is written in the document's encoding. A kept lead byte
+// that would join the character typed after it is not written: the Save asks, as it does for
+// any character the encoding cannot hold. Saved in another encoding, the marks are text.
+TEST(TextDocumentWriting, EditsBesideUndecodedBytesAreWrittenSoundly)
+{
+    const TextEnvironment environment;
+    const auto cp932 = [](const QString& text) {
+        return encodeUserText(text, Encoding::DOSJapanese).value_or("(none)");
+    };
+    // 一行目。 / two marks, 二行目。 / 三行目, a lead byte the line end cut off.
+    const QByteArray original
+        = cp932(u"一行目。\r\n"_s) + "\x82\xFF" + cp932(u"二行目。\r\n三行目"_s) + "\x82\r\n";
+    const auto at = [](int position) {
+        return [position](MyTextView& view) {
+            QTextCursor cursor = view.textCursor();
+            cursor.setPosition(position);
+            view.setTextCursor(cursor);
+        };
+    };
+    const auto type
+        = [](const QString& text) { return [text](MyTextView& view) { typeText(&view, text); }; };
+    const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) {
+        return
+            [pressed, modifiers](MyTextView& view) { QTest::keyClick(&view, pressed, modifiers); };
+    };
+    const struct {
+        const char* what;
+        std::vector<std::function<void(MyTextView&)>> edits;
+        std::optional<QByteArray> saved; // nothing: the Save asks, and the file stays
+    } cases[] = {
+        { "typed at the start", { at(0), type(u"新"_s) }, cp932(u"新"_s) + original },
+        { "typed between the marks and their line", { at(7), type(u"猫"_s) },
+            cp932(u"一行目。\r\n"_s) + "\x82\xFF" + cp932(u"猫二行目。\r\n三行目"_s) + "\x82\r\n" },
+        { "a mark deleted", { at(6), key(Qt::Key_Backspace) },
+            cp932(u"一行目。\r\n"_s) + "\xFF" + cp932(u"二行目。\r\n三行目"_s) + "\x82\r\n" },
+        { "a line with its marks deleted",
+            { at(5), key(Qt::Key_Down, Qt::ShiftModifier), key(Qt::Key_Delete) },
+            cp932(u"一行目。\r\n三行目"_s) + "\x82\r\n" },
+        { "a deletion undone",
+            { at(7), key(Qt::Key_Backspace), key(Qt::Key_Backspace),
+                key(Qt::Key_Z, Qt::ControlModifier), key(Qt::Key_Z, Qt::ControlModifier), at(0),
+                type(u"a"_s) },
+            "a" + original },
+        // 82 61 reads as Ｂ.
+        { "a letter typed after a cut-off lead byte", { at(16), type(u"a"_s) }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = environment.write("edited.txt", original.toStdString());
+        TextDocument* document = environment.open(path, Encoding::DetectAutomatically);
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->textView()->toPlainText(),
+            u"一行目。\n\uFFFD\uFFFD二行目。\n三行目\uFFFD\n"_s);
+        for (const auto& edit : c.edits)
+            edit(*document->textView());
+        fakeLog().clear();
+        {
+            const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertSecondButton));
+            document->save();
+        }
+        EXPECT_EQ(
+            readFile(environment.dir.file("edited.txt")), c.saved.value_or(original).toStdString());
+        if (c.saved)
+            EXPECT_EQ(fakeLog(), QStringList());
+        else
+            EXPECT_EQ(fakeLog(),
+                QStringList(u"alert \"edited.txt\" holds characters that DOS Japanese cannot hold: "
+                            u"\uFFFD\nDo you want to save it in UTF-8?"_s));
+        document->close();
+    }
+
+    TextDocument* document = environment.open(
+        environment.write("edited.txt", original.toStdString()), Encoding::DetectAutomatically);
+    ASSERT_NE(document, nullptr);
+    runSaveAs(*document, environment.path("copy.txt"), Encoding::UTF8);
+    EXPECT_EQ(QString::fromStdString(readFile(environment.dir.file("copy.txt"))),
+        u"一行目。\r\n\uFFFD\uFFFD二行目。\r\n三行目\uFFFD\r\n"_s);
 }
 
 // A file whose lines end in different ways is written with the most common of them.

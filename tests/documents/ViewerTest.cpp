@@ -14,15 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include "DocumentTestFakes.h"
 #include "DocumentsTestSupport.h"
 #include "FakeMainWindowDocument.h"
 #include "dictset/DictCenter.h"
 #include "dictset/FakeDict.h"
 #include "dictset/FakeUiBridge.h"
+#include "documents/DocumentController.h"
+#include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
 #include "engine/prefs/PreferenceGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "gui/core/WindowGrab.h"
+#include "japanese/UserTextEncoding.h"
 #include "study/jlpt/JLPT.h"
 #include "study/jlpt/JLPTTestData.h"
 #include "support/TestSupport.h"
@@ -207,12 +211,12 @@ TEST(ViewerView, DoubleClickLooksTheWordUp)
     EXPECT_EQ(fixture.main.calls, QStringList { u"searchWord:猫"_s });
 }
 
-TEST(ViewerView, UndecodableLinesSayToReindex)
+// A line of a user's text that does not decode shows what does, a mark for each bad byte.
+TEST(ViewerView, UndecodableLinesShowMarks)
 {
     ViewerFixture fixture;
     fixture.load("bad.txt", "good\n\xFF\xFE bad\n");
-    EXPECT_EQ(plainText(fixture.viewer.readTextLines(0, 2)),
-        u"good\nerror in line 2。Try to re-index dictionary."_s);
+    EXPECT_EQ(plainText(fixture.viewer.readTextLines(0, 2)), u"good\n\uFFFD\uFFFD bad"_s);
 }
 
 TEST(ViewerView, HexRows)
@@ -369,6 +373,20 @@ TEST(FileController, PopupModesAndDictionaries)
     EXPECT_EQ(again.lineCount(), plain->GetEntryCount());
 }
 
+// A dictionary's line that does not decode is one its index has out of place: it says so.
+TEST(FileController, ADictionarysUndecodableLineSaysToReindex)
+{
+    CenterFixture fixture;
+    writeFile(fixture.data.file("plain.txt"), "good\n\xFF\xFE bad\n");
+    CZDict* plain = fixture.center.getDictByShortName("plain");
+    plain->SetEncoding(Encoding::UTF8);
+    FileController viewer(&fixture.center);
+    viewer.setTextMode(ViewerView::kLinesMode);
+    viewer.setDict(plain);
+    EXPECT_EQ(plainText(viewer.readTextLines(0, 2)),
+        u"good\nerror in line 2。Try to re-index dictionary."_s);
+}
+
 // The JLPT vocabulary, which the dictionary service does not list, opens in the viewer and is
 // read by its word lines.
 TEST(FileController, ShowsTheJLPTVocabularyByItsWordLines)
@@ -407,6 +425,61 @@ TEST(FileController, ShowsTheJLPTVocabularyByItsWordLines)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     EXPECT_TRUE(viewer.textView()->document()->toPlainText().startsWith(jlptTestLine(0)));
     grabWhenAsked(viewer, u"jlpt-viewer"_s);
+}
+
+// A user's text too large for a text window opens in the viewer read as a text document of it
+// would be: Windows Shift-JIS as CP932 (髙橋 and 山﨑 under the codes of the NEC-selected rows,
+// which Shift_JIS X0213 reads as 郄 and 粼), whatever encoding the Open panel gave that does not
+// read it, a line that does not decode with a mark for each bad byte. A search finds whole
+// characters only: ャA holds the bytes of ア.
+TEST(TextViewer, ALargeTextReadsAsATextDocumentWould)
+{
+    const TextViewTestEnvironment environment;
+    const ControllerFixture controller(
+        { { DocumentTypes::kTextViewer, [] { return std::make_unique<TextViewer>(nullptr); } } });
+    const TempDir dir;
+    const auto cp932 = [](const QString& text) {
+        return encodeUserText(text, Encoding::DOSJapanese).value_or("(none)");
+    };
+    const QByteArray filler = cp932(u"子供が公園で遊んでいる。\r\n"_s);
+    const auto large = [&](QByteArray start) {
+        for (int i = 0; i < 100; ++i)
+            start += filler;
+        start += cp932(u"ャA\r\n"_s) + filler + cp932(u"ア\r\n"_s);
+        while (start.size() <= DocumentController::kLargestTextDocument)
+            start += filler;
+        return start;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString shown;
+    } files[] = {
+        { "names.txt",
+            large("\xEE\xE0" + cp932(u"橋さんと山"_s) + "\xED\x95" + cp932(u"さん。\r\n"_s)),
+            u"髙橋さんと山﨑さん。\n子供が公園で遊んでいる。"_s },
+        { "bad-line.txt",
+            large(cp932(u"髙橋さん。\r\n"_s) + "\x82\xFF" + cp932(u"壊れた行。\r\n"_s)),
+            u"髙橋さん。\n\uFFFD\uFFFD壊れた行。"_s },
+    };
+    for (const auto& file : files) {
+        writeFile(dir.file(file.name), file.bytes.toStdString());
+        const QString path = QString::fromStdString(dir.file(file.name).string());
+        for (const CFStringEncoding chosen :
+            { Encoding::DetectAutomatically, Encoding::UTF8, Encoding::EUCJP }) {
+            SCOPED_TRACE(std::string(file.name) + " " + std::to_string(chosen));
+            DocumentController::shared().openFile(path, chosen);
+            auto* viewer
+                = dynamic_cast<TextViewer*>(DocumentController::shared().documents().value(0));
+            ASSERT_NE(viewer, nullptr);
+            FileController& shown = *viewer->fileViewer();
+            EXPECT_EQ(plainText(shown.readTextLines(0, 2)), file.shown);
+            EXPECT_TRUE(shown.searchAction(u"ア"_s));
+            EXPECT_EQ(plainText(shown.readTextLines(shown.textView()->lineScroll(), 1)), u"ア"_s);
+            viewer->close();
+            deleteClosedDocuments();
+        }
+    }
 }
 
 TEST(TextViewer, DictionaryModeFollowsWhatIsShown)

@@ -1,8 +1,11 @@
 #include "japanese/UserTextEncoding.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include "support/QStringPrinters.h"
+#include "support/UserTextCases.h"
 
 using namespace Qt::StringLiterals;
 
@@ -88,4 +91,75 @@ TEST(UserTextEncoding, JapaneseBytesTellTheirEncoding)
         SCOPED_TRACE(c.bytes.toHex().toStdString());
         EXPECT_EQ(japaneseEncodingOfBytes(c.bytes), c.encoding);
     }
+}
+
+// A byte that reads as no character is a U+FFFD that keeps it: written back in its place, the
+// text gives the bytes read. A kept byte that would join the character after it into another
+// one is not written at all.
+TEST(UserTextEncoding, BadBytesAreMarkedAndWrittenBackInTheirPlaces)
+{
+    const struct {
+        QByteArray bytes;
+        CFStringEncoding encoding;
+        QString text;
+        QList<UndecodedByte> undecoded;
+    } cases[] = {
+        // 82 is a lead byte, FF no Shift-JIS byte at all; 髙 reads as CP932 after them.
+        { "\x82\xFF\xFB\xFC\r\n", Encoding::DOSJapanese, u"\uFFFD\uFFFD髙\r\n"_s,
+            { { 0, '\x82' }, { 1, '\xFF' } } },
+        // A character cut off by the line end, and at the end of the text.
+        { "\x82\n\x93\xFA\x96", Encoding::MacJapanese, u"\uFFFD\n日\uFFFD"_s,
+            { { 0, '\x82' }, { 3, '\x96' } } },
+        { "\xA4\xB3\xFF", Encoding::EUCJP, u"こ\uFFFD"_s, { { 1, '\xFF' } } },
+        { "\xE7\x8C\xAB\xE7\x8A", Encoding::UTF8, u"猫\uFFFD\uFFFD"_s,
+            { { 1, '\xE7' }, { 2, '\x8A' } } },
+        { "\xD1\xEE\xE1", Encoding::WindowsCyrillic, u"Соб"_s, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const std::optional<MarkedText> read = decodeMarkingBadBytes(c.bytes, c.encoding);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text, c.text);
+        EXPECT_EQ(read->undecoded, c.undecoded);
+        EXPECT_EQ(encodeUserText(*read, c.encoding), c.bytes);
+    }
+
+    const auto write = [](const QString& text, QList<UndecodedByte> undecoded) {
+        return encodeUserText(MarkedText { text, std::move(undecoded) }, Encoding::DOSJapanese);
+    };
+    // Text typed beside a kept byte is written in the encoding.
+    EXPECT_EQ(write(u"猫\uFFFD\n"_s, { { 1, '\x82' } }), QByteArray("\x94\x4C\x82\n"));
+    // 82 61 is Ｂ: the kept lead byte would take the "a" typed after it.
+    EXPECT_FALSE(write(u"\uFFFDa"_s, { { 0, '\x82' } }));
+    // A kept byte stands only on a mark of its own.
+    EXPECT_FALSE(write(u"猫"_s, { { 0, '\x82' } }));
+    EXPECT_FALSE(write(u"\uFFFD"_s, { { 1, '\x82' } }));
+    // The text around the marks must fit the encoding.
+    EXPECT_FALSE(write(u"😺\uFFFD"_s, { { 2, '\xFF' } }));
+}
+
+// Japanese text with a few bytes that read in no encoding reads in the encoding of the rest;
+// Cyrillic text stays in a Cyrillic code page, from one line to many.
+TEST(UserTextEncoding, AFewBadBytesDoNotMakeJapaneseTextCyrillic)
+{
+    for (const yomira::test::UserTextCase& c : yomira::test::userTextCases()) {
+        SCOPED_TRACE(c.name);
+        const std::optional<CFStringEncoding> found
+            = userTextEncoding(c.bytes, Encoding::DetectAutomatically);
+        ASSERT_TRUE(found);
+        if (!c.japanese) {
+            EXPECT_TRUE(yomira::test::isCyrillicCodePage(*found)) << *found;
+            continue;
+        }
+        EXPECT_EQ(*found, c.encoding);
+        EXPECT_EQ(encodingOfMostOfText(c.bytes), c.encoding);
+        const std::optional<MarkedText> read = decodeMarkingBadBytes(c.bytes, *found);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text.split(QRegularExpression(u"[\r\n]+"_s), Qt::SkipEmptyParts), c.lines);
+    }
+    // What is not Japanese is not taken for it for a few bytes: a Cyrillic word that reads in
+    // no Japanese encoding, half-width katakana with a bad byte, ASCII.
+    for (const QByteArray& bytes : { QByteArray("\xEA\xEE\xF2"), QByteArray("\xB1\xB2\xFF"),
+             QByteArray("cat\n"), QByteArray("\xFF") })
+        EXPECT_EQ(encodingOfMostOfText(bytes), std::nullopt) << bytes.toHex().toStdString();
 }

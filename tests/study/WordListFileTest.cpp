@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "japanese/EncodingConversion.h"
+#include "japanese/UserTextEncoding.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
+#include "support/UserTextCases.h"
 
 #include "FullDisk.h"
 #include "WordListTestSupport.h"
@@ -110,6 +112,38 @@ TEST(WordListFile, RussianListsInWindowsCyrillicAreDetected)
         = readWordListFile(pathOf(folder.file("words.txt")), Encoding::DetectAutomatically);
     EXPECT_EQ(list.format.encoding, Encoding::WindowsCyrillic);
     EXPECT_EQ(list.rows.front().entryColumns().front(), u"изображения"_s);
+}
+
+// Japanese lists with a few bytes that read in no encoding read in the encoding of the rest
+// (Shift-JIS as lists read it), each such byte a U+FFFD, and are saved back byte for byte;
+// Cyrillic lists stay in a Cyrillic code page. From one line to many, the texts documents read
+// too.
+TEST(WordListFile, AFewBadBytesDoNotMakeAJapaneseListCyrillic)
+{
+    for (const yomira::test::UserTextCase& c : yomira::test::userTextCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const std::string bytes = c.bytes.toStdString();
+        writeFile(folder.file(c.name), bytes);
+        const QString path = pathOf(folder.file(c.name));
+        const WordListFileContents contents = readWordListFile(path, Encoding::DetectAutomatically);
+        ASSERT_EQ(contents.status, WordListLoadStatus::Loaded);
+        const CFStringEncoding read = contents.format.encoding;
+        if (c.japanese) {
+            EXPECT_TRUE(
+                read == c.encoding || (isWindowsShiftJis(read) && isWindowsShiftJis(c.encoding)))
+                << read;
+            QStringList lines;
+            for (const DictEntry& row : contents.rows)
+                lines.append(row.entryColumns().join(contents.format.separator));
+            EXPECT_EQ(lines, c.lines);
+        } else {
+            EXPECT_TRUE(yomira::test::isCyrillicCodePage(read)) << read;
+            EXPECT_EQ(contents.undecodedLines, 0);
+        }
+        ASSERT_TRUE(saveWordListFile(path, contents.rows, contents.format));
+        EXPECT_EQ(readFile(folder.file(c.name)), bytes);
+    }
 }
 
 TEST(WordListFile, FilesThatCannotBeShownAreRefused)

@@ -4,9 +4,11 @@
 
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "documents/UnicodeTextDecoding.h"
 #include "documents/viewer/FileController.h"
 #include "engine/dict/ZDict.h"
-#include "japanese/EncodingDetection.h"
+#include "japanese/UserTextEncoding.h"
+#include "japanese/gui/EncodingMenus.h"
 
 TextViewer::TextViewer(DictCenter* center)
     : Document(DocumentTypes::kTextViewer)
@@ -46,11 +48,12 @@ void TextViewer::showPath(const QString& path)
 void TextViewer::loadFile(const QString& path, CFStringEncoding encoding)
 {
     makeWindowControllers();
-    if (encoding == Encoding::DetectAutomatically || encoding == Encoding::Undetermined) {
-        encoding = detectFileEncoding(path.toUtf8().constData());
-        if (encoding == Encoding::Undetermined)
-            encoding = Encoding::UTF8;
-    }
+    // Read as a text document of its start would be.
+    const QByteArray sample = userTextSampleOfFile(path);
+    if (const std::optional<SelfEvidentUnicode> unicode = decodeSelfEvidentUnicode(sample))
+        encoding = unicode->encoding;
+    else
+        encoding = encodingOfDataTryingEncodings(sample, encoding).value_or(Encoding::UTF8);
     mController->loadFile(path, encoding);
     if (!path.isEmpty())
         showPath(path);

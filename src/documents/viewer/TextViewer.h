@@ -26,8 +26,8 @@ public:
     explicit TextViewer(DictCenter* center);
     ~TextViewer() override;
 
-    // The file in the viewer (its encoding detected when asked to); the window takes its
-    // name. The dictionary mode is off.
+    // The file in the viewer, read in the encoding its start is read in as a text document
+    // (the given encoding first); the window takes its name. The dictionary mode is off.
     void loadFile(const QString& path, CFStringEncoding encoding) override;
     // Nothing for null; otherwise the dictionary's source, the window named after its file.
     void setDict(CZDict* dict);

@@ -19,6 +19,7 @@
 #include "documents/MainWindowDocument.h"
 #include "engine/dict/ZDict.h"
 #include "japanese/EncodingConversion.h"
+#include "japanese/UserTextEncoding.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/Defaults.h"
 #include "util/process/ThreadHandOff.h"
@@ -69,6 +70,15 @@ void appendLine(ViewerText& text, const QString& line, qsizetype headwordLength)
         text.push_back({ line.left(headwordLength), headwordFormat() });
     if (headwordLength < line.size())
         text.push_back({ line.mid(headwordLength), {} });
+}
+
+// The text of the bytes, U+FFFD for each byte that reads as no character.
+std::optional<QString> textWithMarks(QByteArrayView bytes, CFStringEncoding encoding)
+{
+    std::optional<MarkedText> read = decodeMarkingBadBytes(bytes, encoding);
+    if (!read)
+        return std::nullopt;
+    return std::move(read->text);
 }
 
 // The text in the file's encoding when it converts without loss; nothing otherwise.
@@ -285,8 +295,11 @@ ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
         if (dict || i + 1 == last)
             while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'))
                 --length;
-        const std::optional<QString> decoded
-            = createCFStringFromBytes(buffer.data(), length, encoding);
+        // A user's text shows what does not decode as marks; a dictionary's bad line is one
+        // its index has out of place.
+        const std::optional<QString> decoded = dict
+            ? createCFStringFromBytes(buffer.data(), length, encoding)
+            : textWithMarks(QByteArrayView(buffer.data(), length), encoding);
         QString line = decoded ? withLineFeeds(*decoded)
                                : tr("error in line %1。Try to re-index dictionary.").arg(i + 1);
         if ((dict || !decoded) && i + 1 < last)

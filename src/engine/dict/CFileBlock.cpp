@@ -498,8 +498,8 @@ CFileBlock::Match CFileBlock::findString(
     if (pattern.empty() || pattern.find('\0') != std::string_view::npos)
         return {};
     const std::string key(pattern);
-    const bool shiftJis
-        = mEncoding == Encoding::ShiftJISX0213 || mEncoding == Encoding::MacJapanese;
+    const bool shiftJis = mEncoding == Encoding::ShiftJISX0213 || mEncoding == Encoding::MacJapanese
+        || mEncoding == Encoding::DOSJapanese;
     std::vector<char> text(static_cast<size_t>(kMaxRecordBytes + 1));
     const int64_t last = firstLine + lineCount;
     for (int64_t line = std::max<int64_t>(0, firstLine); line <= last; ++line) {

@@ -115,7 +115,8 @@ public:
     // Up to length bytes of the file from the offset (cut at the block's end): the count.
     int64_t getString(int64_t offset, char* buffer, int64_t length);
     // The first line from firstLine to firstLine + lineCount (inclusive) holding the pattern,
-    // matched byte-wise (Shift_JIS characters as units in those encodings).
+    // matched byte-wise (Shift-JIS characters as units in Shift_JIS X0213, Mac Japanese and
+    // DOS Japanese).
     Match findString(std::string_view pattern, int64_t firstLine, int64_t lineCount);
     // Table entry index; 0 outside the table.
     uint32_t lineOffset(int64_t index) const;

@@ -114,33 +114,28 @@ std::optional<CFStringEncoding> encodingFromIANAName(const QString& name)
     return encoding;
 }
 
-std::optional<QString> stringFromDataTryingEncodings(
-    const QByteArray& data, CFStringEncoding encoding, CFStringEncoding* decodedIn)
+std::optional<CFStringEncoding> encodingOfDataTryingEncodings(
+    QByteArrayView data, CFStringEncoding encoding)
 {
-    int64_t chosen = encoding;
-    int64_t remembered = -1;
+    CFStringEncoding chosen = encoding;
+    std::optional<CFStringEncoding> remembered;
     if (encoding == Encoding::Undetermined) {
         chosen = Encodings::sharedInstance().accessoryEncoding();
-        remembered = Encodings::defaultEncoding();
+        if (const int64_t stored = Encodings::defaultEncoding(); stored >= 0)
+            remembered = static_cast<CFStringEncoding>(stored);
     }
-    // What the bytes show beats a default: Mac Japanese, say, takes most EUC-JP bytes as
-    // half-width katakana. JIS escapes are ASCII, which UTF-8 would take as it stands.
-    const int64_t shown = japaneseEncodingOfBytes(data).value_or(-1);
-    const bool escapes = shown == Encoding::ISO2022JP;
-    const int64_t trials[] = { chosen, escapes ? shown : -1, Encoding::UTF8, escapes ? -1 : shown,
-        remembered, Encoding::DOSJapanese, Encoding::ShiftJISX0213, Encoding::ShiftJIS,
-        Encoding::EUCJP, Encoding::WindowsCyrillic, Encoding::MacCyrillic, Encoding::KOI8R,
-        Encoding::ISOLatinCyrillic, Encoding::ISO2022JP, Encoding::ISOLatin1 };
-    for (const int64_t trial : trials) {
-        if (trial < 0 || trial == Encoding::DetectAutomatically)
-            continue;
-        if (auto string = decodeUserText(data, static_cast<CFStringEncoding>(trial))) {
-            if (decodedIn)
-                *decodedIn = static_cast<CFStringEncoding>(trial);
-            return string;
-        }
-    }
-    return std::nullopt;
+    return userTextEncoding(data, chosen, remembered);
+}
+
+std::optional<MarkedText> stringFromDataTryingEncodings(
+    const QByteArray& data, CFStringEncoding encoding, CFStringEncoding* decodedIn)
+{
+    const std::optional<CFStringEncoding> found = encodingOfDataTryingEncodings(data, encoding);
+    if (!found)
+        return std::nullopt;
+    if (decodedIn)
+        *decodedIn = *found;
+    return decodeMarkingBadBytes(data, *found);
 }
 
 Encodings& Encodings::sharedInstance()

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include "japanese/EncodingTable.h"
+#include "japanese/UserTextEncoding.h"
 
 class QAction;
 class QFormLayout;
@@ -46,13 +47,16 @@ std::optional<QString> ianaNameFromEncoding(CFStringEncoding encoding);
 // null string or a name no encoding carries.
 std::optional<CFStringEncoding> encodingFromIANAName(const QString& name);
 
-// The bytes decoded as user text (decodeUserText) in the first of: the given encoding (for
-// 0xFFFF the accessory popup's choice when that is not Auto detect), the Japanese encoding the
-// bytes show by themselves when that is ISO-2022-JP, UTF-8, any other they show, for 0xFFFF the
-// menus' default, DOS Japanese, Shift_JIS X0213, Shift_JIS, EUC-JP, Windows Cyrillic, Mac
-// Cyrillic, KOI8-R, ISO Latin Cyrillic, ISO-2022-JP, ISO Latin 1 that converts them whole;
-// 0xF000 is never tried. The encoding that did is stored in decodedIn when one is given.
-std::optional<QString> stringFromDataTryingEncodings(
+// The encoding a user's text is read in (userTextEncoding): the given encoding first, for
+// 0xFFFF the accessory popup's choice when that is not Auto detect, with the menus' default
+// as the remembered one.
+std::optional<CFStringEncoding> encodingOfDataTryingEncodings(
+    QByteArrayView data, CFStringEncoding encoding);
+
+// The bytes read in that encoding, a byte that reads in no way a U+FFFD kept with its byte
+// (decodeMarkingBadBytes); the encoding is stored in decodedIn when one is given. Nothing
+// when no encoding reads them.
+std::optional<MarkedText> stringFromDataTryingEncodings(
     const QByteArray& data, CFStringEncoding encoding, CFStringEncoding* decodedIn = nullptr);
 
 class Encodings : public QObject {

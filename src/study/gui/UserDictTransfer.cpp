@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int64_t kImportBufferSize = 16000;
-// The bytes from a file's start that tell the encoding it is imported in.
-constexpr qint64 kEncodingSampleBytes = 64 * 1024;
 
 bool isBlank(QChar unit)
 {
@@ -54,20 +52,14 @@ QSet<QString> heldHeadwords(const UserDictModel& rows)
     return held;
 }
 
-// The encoding a file is imported in: UTF-8, unless its start is no UTF-8 and most of its lines
-// read in a Japanese encoding (a list saved on Windows is Shift-JIS).
+// The encoding a file is imported in: UTF-8, unless its start is no UTF-8 and most of it reads
+// in a Japanese encoding (a list saved on Windows is Shift-JIS).
 CFStringEncoding importEncoding(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Encoding::UTF8;
-    QByteArray sample = file.read(kEncodingSampleBytes);
-    // A sample cut by its size may end inside a character: it ends at its last line end.
-    if (sample.size() == kEncodingSampleBytes)
-        sample.truncate(sample.lastIndexOf('\n') + 1);
+    const QByteArray sample = userTextSampleOfFile(path);
     if (isWellFormedUtf8(std::string_view(sample.constData(), sample.size())))
         return Encoding::UTF8;
-    return encodingOfMostLines(sample).value_or(Encoding::UTF8);
+    return encodingOfMostOfText(sample).value_or(Encoding::UTF8);
 }
 
 } // namespace

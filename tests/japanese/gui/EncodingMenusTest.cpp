@@ -137,16 +137,18 @@ TEST(EncodingMenus, DecodingTriesTheChosenEncodingFirst)
     encodings.createAccessoryView(&window);
     // Half-width katakana, or Windows Cyrillic; too short for the Japanese classifier to tell.
     const QByteArray bytes("\xB1");
+    const auto read = [](const QByteArray& data, CFStringEncoding encoding) {
+        return stringFromDataTryingEncodings(data, encoding).value_or(MarkedText {}).text;
+    };
 
     // 0xFFFF with "Auto detect" chosen: the menus' default (Mac Japanese) leads.
     encodings.dictEncodingPopup()->setCurrentIndex(0);
-    EXPECT_EQ(stringFromDataTryingEncodings(bytes, 0xFFFF), QStringLiteral("ｱ"));
+    EXPECT_EQ(read(bytes, 0xFFFF), QStringLiteral("ｱ"));
     // A chosen encoding wins over the default.
     Encodings::selectEncoding(0x502, encodings.dictEncodingPopup());
-    EXPECT_EQ(stringFromDataTryingEncodings(bytes, 0xFFFF), QStringLiteral("±"));
+    EXPECT_EQ(read(bytes, 0xFFFF), QStringLiteral("±"));
     // A given encoding leads; UTF-8 follows when it fails.
-    EXPECT_EQ(stringFromDataTryingEncodings(QByteArray("\xC3\xA9"), Encoding::ISO2022JP),
-        QStringLiteral("é"));
+    EXPECT_EQ(read(QByteArray("\xC3\xA9"), Encoding::ISO2022JP), QStringLiteral("é"));
 }
 
 TEST(EncodingMenus, MenusHoldEveryEntryAsActions)

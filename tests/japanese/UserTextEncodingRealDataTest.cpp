@@ -1,0 +1,105 @@
+#include "japanese/UserTextEncoding.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "japanese/TextConverter.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Texts of 1 to 40 lines taken across the whole list, the same ones on every run.
+template <typename Use> void forEachText(const QStringList& lines, int perLength, Use use)
+{
+    for (const int length : { 1, 2, 3, 5, 10, 40 }) {
+        const qsizetype step = (lines.size() - length) / perLength;
+        for (qsizetype first = 0; step > 0 && first + length <= lines.size(); first += step)
+            use(lines.mid(first, length));
+    }
+}
+
+QStringList russianGlosses(const std::filesystem::path& dictionary)
+{
+    gzFile file = gzopen(dictionary.c_str(), "rb");
+    if (!file)
+        return {};
+    QByteArray text;
+    char buffer[64 * 1024];
+    for (int read; (read = gzread(file, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, read);
+    gzclose(file);
+    QStringList glosses;
+    for (const QString& line : QString::fromUtf8(text).split(u'\n')) {
+        if (line.contains(QChar(0x0430)) || line.contains(QChar(0x043E)))
+            glosses.append(line.trimmed());
+    }
+    return glosses;
+}
+
+} // namespace
+
+// Real Russian glosses in each Cyrillic code page, from one line to many: the Japanese
+// encodings' leniency to a few bad bytes never takes one of them (a Japanese encoding that
+// reads one whole took it before, and still does).
+TEST(UserTextEncodingRealData, RussianTextIsNeverTakenForJapaneseWithBadBytes)
+{
+    YOMIRA_REQUIRE_REAL_DATA(path, "freedict-eng-rus.dict.dz");
+    const QStringList glosses = russianGlosses(path);
+    ASSERT_GT(glosses.size(), 1000);
+    int texts = 0;
+    for (const CFStringEncoding encoding :
+        { Encoding::WindowsCyrillic, Encoding::MacCyrillic, Encoding::KOI8R }) {
+        forEachText(glosses, 200, [&](const QStringList& lines) {
+            const std::optional<QByteArray> bytes
+                = encodeCompletely(lines.join(u'\n') + u'\n', encoding);
+            if (!bytes)
+                return;
+            ++texts;
+            const std::optional<CFStringEncoding> most = encodingOfMostOfText(*bytes);
+            EXPECT_TRUE(!most || decodeUserText(*bytes, *most))
+                << encoding << " read as " << *most << ": " << lines.join(u'|').toStdString();
+        });
+    }
+    EXPECT_GT(texts, 2000);
+}
+
+// EDICT's headwords and readings in Windows Shift-JIS and EUC-JP with a bad byte at the start
+// of one line read in their encoding, but for texts too short or too rare to tell.
+TEST(UserTextEncodingRealData, JapaneseTextWithABadByteReadsInItsEncoding)
+{
+    YOMIRA_REQUIRE_REAL_DATA(path, "edict");
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<MarkedText> edict = decodeMarkingBadBytes(file.readAll(), Encoding::EUCJP);
+    ASSERT_TRUE(edict);
+    QStringList entries;
+    for (const QString& line : edict->text.split(u'\n', Qt::SkipEmptyParts).mid(1))
+        entries.append(line.section(u'/', 0, 0).trimmed());
+    ASSERT_GT(entries.size(), 100'000);
+
+    const struct {
+        CFStringEncoding encoding;
+        QByteArray bad;
+    } encodings[] = { { Encoding::DOSJapanese, "\x82\xFF" }, { Encoding::EUCJP, "\xFF" } };
+    for (const auto& e : encodings) {
+        int texts = 0;
+        int read = 0;
+        forEachText(entries, 200, [&](const QStringList& lines) {
+            QByteArray bytes;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const std::optional<QByteArray> line = encodeUserText(lines[i] + u'\n', e.encoding);
+                if (!line)
+                    return;
+                bytes += (i == lines.size() / 2 ? e.bad : QByteArray()) + *line;
+            }
+            ++texts;
+            read += encodingOfMostOfText(bytes) == e.encoding;
+        });
+        SCOPED_TRACE(e.encoding);
+        EXPECT_GT(texts, 1000);
+        EXPECT_GE(read * 100, texts * 97) << read << " of " << texts;
+    }
+}
