@@ -4,10 +4,12 @@
 // /glosses/", and the forms each field lists. Templates over the character type: the EDICT
 // kind reads its lines as Shift-JIS bytes, the universal dictionary as decoded text.
 //
-//   anyEdictKeyForm(u"雨(P);天 [あめ] /rain/"sv, findChar, visit)   // visits 雨, 天, あめ
+//   anyEdictKeyForm(u"雨(P);天 [あめ] /rain/"_s, visit)   // visits 雨, 天, あめ
 
 #include <algorithm>
 #include <string_view>
+
+#include <QStringView>
 
 // Calls visit with each form of a headword or reading field, the forms between ';' (EDICT2
 // lists several), each without the marks in parentheses that follow it ("雨(P)"), until it
@@ -43,5 +45,16 @@ bool anyEdictKeyForm(std::basic_string_view<Char> line, FindChar findChar, Visit
     if (bracket == View::npos)
         return false;
     const size_t close = findChar(line, bracket + 2, Char(']'));
-    return close != View::npos && anyEdictForm(line.substr(bracket + 2, close - bracket - 2), visit);
+    return close != View::npos
+        && anyEdictForm(line.substr(bracket + 2, close - bracket - 2), visit);
+}
+
+// anyEdictKeyForm of decoded text, whose ']' is never part of another character.
+template <typename Visit> bool anyEdictKeyForm(QStringView line, Visit visit)
+{
+    const std::u16string_view units(
+        reinterpret_cast<const char16_t*>(line.utf16()), static_cast<size_t>(line.size()));
+    const auto find
+        = [](std::u16string_view text, size_t from, char16_t c) { return text.find(c, from); };
+    return anyEdictKeyForm(units, find, visit);
 }

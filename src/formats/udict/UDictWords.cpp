@@ -76,7 +76,8 @@ void appendKeyForms(const QString& key, std::vector<QString>& forms)
         return;
     }
     forms.push_back(key.left(open).trimmed());
-    for (const QStringView written : QStringView(key).mid(open + 1, close - open - 1).split(kMiddleDot))
+    for (const QStringView written :
+        QStringView(key).mid(open + 1, close - open - 1).split(kMiddleDot))
         forms.push_back(written.trimmed().toString());
 }
 
@@ -108,13 +109,7 @@ std::vector<QString> UDict::RecordKeys(char* record, int64_t length) const
     const DictKindCode kind = GetKind();
     std::vector<QString> keys;
     if (mEdictLayout) {
-        const QString line = decoded(record, length);
-        const auto find = [](std::u16string_view text, size_t from, char16_t c) {
-            return text.find(c, from);
-        };
-        const std::u16string_view text(
-            reinterpret_cast<const char16_t*>(line.utf16()), static_cast<size_t>(line.size()));
-        anyEdictKeyForm(text, find, [&](std::u16string_view form) {
+        anyEdictKeyForm(decoded(record, length), [&](std::u16string_view form) {
             keys.push_back(QString::fromUtf16(form.data(), std::ssize(form)));
             return false;
         });
@@ -134,12 +129,14 @@ std::vector<QString> UDict::RecordKeys(char* record, int64_t length) const
         if (key.startsWith(kEijiroMark))
             key.remove(0, 1);
         std::vector<QString> readings;
-        appendEnclosed(key, QStringView(&kBracedReadingOpen, 1), QStringView(&kBracedReadingClose, 1), readings);
+        appendEnclosed(key, QStringView(&kBracedReadingOpen, 1),
+            QStringView(&kBracedReadingClose, 1), readings);
         for (const QString& reading : readings) {
             for (const QStringView form : QStringView(reading).split(kMiddleDot))
                 keys.push_back(form.toString());
         }
-        keys.push_back(withoutEnclosed(withoutEnclosed(key, kBracedReadingOpen, kBracedReadingClose), u'{', u'}'));
+        keys.push_back(withoutEnclosed(
+            withoutEnclosed(key, kBracedReadingOpen, kBracedReadingClose), u'{', u'}'));
     } else {
         if (mMarkup || mHtmlText) {
             appendEnclosed(decoded(record, length), u"<k>", u"</k>", keys);
@@ -155,8 +152,7 @@ std::vector<QString> UDict::RecordKeys(char* record, int64_t length) const
             }
             // A list's key ends at its first tab or line end, else where a large dictionary's
             // index ends it: at the key separator.
-            const int64_t lineEnd = static_cast<int64_t>(
-                std::strcspn(record, "\t\r\n"));
+            const int64_t lineEnd = static_cast<int64_t>(std::strcspn(record, "\t\r\n"));
             const int64_t keyLength = lineEnd < length
                 ? lineEnd
                 : extractKey(record, length, mMarkup, true, mKeySeparator);
@@ -189,8 +185,8 @@ bool UDict::HasWord(const QString& word, const SearchSettings& settings)
     // files them.
     const QString lowered = normaliseKey(word, kNormaliseLowerCase);
     QueryWords split;
-    const int count = splitWords(reinterpret_cast<const char16_t*>(lowered.utf16()),
-        lowered.size(), split.words, split.joined);
+    const int count = splitWords(reinterpret_cast<const char16_t*>(lowered.utf16()), lowered.size(),
+        split.words, split.joined);
     std::vector<int32_t> candidates;
     for (int i = 0; i < count && (i == 0 || candidates.size() > kFewCandidates); ++i) {
         char indexWord[WordIndex::kMaxWordBytes + 2];

@@ -60,9 +60,8 @@ TEST(UDictWords, KeysOfEachLayout)
             "<xdxf lang_from=\"ENG\" lang_to=\"RUS\"></xdxf>\n"
             "<ar><k>ice cream</k>мороженое</ar>\n"
             "<ar><k>Cat</k>кошка, cat food</ar>\n",
-            { { "ice cream", true }, { "cat", true }, { "CAT", true },
-                { "cream", false }, { "ice", false }, { "мороженое", false },
-                { "cat food", false }, { "", false } } },
+            { { "ice cream", true }, { "cat", true }, { "CAT", true }, { "cream", false },
+                { "ice", false }, { "мороженое", false }, { "cat food", false }, { "", false } } },
         // A card's headword lines, its markup dropped.
         { "words.dsl", DictKind::Dsl8, DictLanguage::English, DictLanguage::Russian,
             "#NAME \"words\"\n\nice cream\n[b]icecream[/b]\n\tмороженое\n\ncat\n\tкошка, hot dog\n",
@@ -105,8 +104,8 @@ TEST(UDictWords, KeysOfEachLayout)
 TEST(UDictWords, EijiroReadings)
 {
     const TempDir folder;
-    const auto dict = makeUDict(
-        folder, "WAEI-113.TXT", sjis("■愛｛あい｝ {名} : love\n■愛する : to love\n"), DictKind::Waei);
+    const auto dict = makeUDict(folder, "WAEI-113.TXT",
+        sjis("■愛｛あい｝ {名} : love\n■愛する : to love\n"), DictKind::Waei);
     RecordingProgress progress;
     ASSERT_EQ(dict->BuildIndex(&progress), 0);
     ASSERT_TRUE(dict->LoadIndex());
