@@ -677,6 +677,33 @@ BENCHMARK(PastedSentences)
     ->Iterations(4 * std::size(kPastedSentences))
     ->Unit(benchmark::kMillisecond);
 
+// One dictionary's answer (argument 0, in list order) whether a leading part of a pasted sentence
+// is one of its words, for every part the sentences try, the latency of each answer: what the
+// sentence rule spends in that dictionary for each part it asks about.
+void WordOfSentence(benchmark::State& state)
+{
+    CZDict* dict = dictOfArgument(state, 0);
+    if (!dict)
+        return;
+    std::vector<QString> parts;
+    for (const char* sentence : kPastedSentences) {
+        for (const QString& part : searchedTexts(QString::fromUtf8(sentence)))
+            parts.push_back(part);
+    }
+    const SearchSettings settings = currentSearchSettings();
+    Latencies latencies;
+    size_t next = 0;
+    int64_t words = 0;
+    for (auto _ : state) {
+        latencies.time([&] { words += dict->HasWord(parts[next], settings) ? 1 : 0; });
+        next = (next + 1) % parts.size();
+    }
+    latencies.report(state);
+    state.counters["parts"] = static_cast<double>(parts.size());
+    state.counters["words"] = static_cast<double>(words);
+}
+BENCHMARK(WordOfSentence)->DenseRange(0, 5)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
 // Loading and indexing the warm set in this process: what a start spends before its search.
 void LoadWarmSet(benchmark::State& state)
 {

@@ -73,6 +73,14 @@ public:
         bool* wholeMatch = nullptr) override;
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
+    // A record's headword is the word, compared by their search keys as the search compares
+    // (ASCII case, Russian case, the ignored characters): the part before the article, an
+    // EDICT line's headword without its marks, the sort key of a sort-key dictionary. The
+    // records are read from the last sample below the word's key to where their keys pass it.
+    //   cdic.HasWord(u"ice cream"_s)   // -> true: "ice cream\tмороженое"
+    //   cdic.HasWord(u"ice"_s)         // -> false: only inside that headword
+    bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
     // Opens again; nothing is written. Non-zero when valid.
     int MakeIndex(CProgressT* progress) override;
     // The one file: it carries its catalog and sample index itself.
@@ -231,6 +239,17 @@ private:
     // Writes one kept record into the output, by the dictionary's shape.
     void RenderEntry(const char* record, int64_t length, const Match& match,
         CStyleTextHandler& output, const SearchSettings& settings);
+    // The search keys of a record's headword: the one the records are ordered by, and those of
+    // its forms (the headword itself, or an EDICT line's forms and readings).
+    struct HeadwordKeys {
+        std::string order;
+        std::vector<std::string> forms;
+    };
+    HeadwordKeys HeadwordKeysOf(const char* record, int64_t length) const;
+    // The search key of length bytes of text.
+    std::string SearchKeyOf(const char* text, int64_t length) const;
+    // The sample's key folded as a query's key is.
+    std::string SampleKeyOf(const Sample& sample) const;
     // The record as plain text (a compressed one rendered and reduced), CRs as blanks.
     std::string PlainRecord(const char* record, int64_t length) const;
 };

@@ -104,6 +104,25 @@ int64_t CDictionary::ReadRecord(CZFile& file, char* text, int64_t size) const
     return IsCompressed() ? file.ReadUntil(text, size, 0) : file.ReadLine(text, size);
 }
 
+std::string CDictionary::SampleKeyOf(const Sample& sample) const
+{
+    // Folded as the query's key was.
+    const bool cyrillic
+        = mSourceLanguage == DictLanguage::Russian && GetEncoding() == Encoding::WindowsCyrillic;
+    const bool lowerAscii
+        = GetEncoding() != Encoding::UTF8 || mSourceLanguage == DictLanguage::English;
+    std::string key(sample.key, strnlen(sample.key, kSampleKeyBytes));
+    for (char& c : key) {
+        auto byte = static_cast<uint8_t>(c);
+        if (cyrillic)
+            byte = windowsCyrillicKeyByte(byte);
+        if (lowerAscii && byte < 0x80)
+            byte = static_cast<uint8_t>(std::tolower(byte));
+        c = static_cast<char>(byte);
+    }
+    return key;
+}
+
 bool CDictionary::FindSampleRange(const char* key, int64_t keyLength, int64_t* start, int64_t* end,
     bool normalised, int64_t* firstRecord) const
 {
@@ -120,29 +139,17 @@ bool CDictionary::FindSampleRange(const char* key, int64_t keyLength, int64_t* s
     *end = dataEnd;
     int64_t recordNumber = 1;
     const bool utf8 = GetEncoding() == Encoding::UTF8;
-    // Sample keys are folded as the query's key was.
-    const bool cyrillic
-        = mSourceLanguage == DictLanguage::Russian && GetEncoding() == Encoding::WindowsCyrillic;
-    const bool lowerAscii = !utf8 || mSourceLanguage == DictLanguage::English;
     for (const Sample& sample : mSamples) {
-        const int64_t sampleLength = static_cast<int64_t>(strnlen(sample.key, kSampleKeyBytes));
-        char sampleKey[kSampleKeyBytes];
-        for (int64_t i = 0; i < sampleLength; ++i) {
-            auto byte = static_cast<uint8_t>(sample.key[i]);
-            if (cyrillic)
-                byte = windowsCyrillicKeyByte(byte);
-            if (lowerAscii && byte < 0x80)
-                byte = static_cast<uint8_t>(std::tolower(byte));
-            sampleKey[i] = static_cast<char>(byte);
-        }
+        const std::string sampleKey = SampleKeyOf(sample);
+        const auto sampleLength = static_cast<int64_t>(sampleKey.size());
         int order;
         if (utf8) {
             const char32_t a = foldedFirstCharacter(key, keyLength);
-            const char32_t b = foldedFirstCharacter(sampleKey, sampleLength);
+            const char32_t b = foldedFirstCharacter(sampleKey.data(), sampleLength);
             order = a < b ? -1 : a > b ? 1 : 0;
         } else {
             order = std::memcmp(
-                key, sampleKey, static_cast<size_t>(std::min(sampleLength, keyLength)));
+                key, sampleKey.data(), static_cast<size_t>(std::min(sampleLength, keyLength)));
         }
         const int64_t candidate = sample.offset + mDictSize;
         if (order > 0) {

@@ -3,6 +3,7 @@
 
 #include "formats/edict/EngDict.h"
 
+#include "japanese/EdictKeyFields.h"
 #include "japanese/EncodingConversion.h"
 #include "util/text/CharClasses.h"
 #include "util/text/PascalStrings.h"
@@ -40,21 +41,6 @@ size_t findSjisChar(std::string_view text, size_t from, char byte)
             return at;
     }
     return std::string_view::npos;
-}
-
-// The headword or reading field of an entry line: its forms between ';' (EDICT2 lists several),
-// each without the marks in parentheses that follow it ("雨(P)").
-template <typename Visit> bool anyFormOf(std::string_view field, Visit visit)
-{
-    while (!field.empty()) {
-        const size_t end = std::min(field.find(';'), field.size());
-        std::string_view form = field.substr(0, end);
-        form = form.substr(0, std::min(form.find('('), form.size()));
-        if (!form.empty() && visit(form))
-            return true;
-        field.remove_prefix(std::min(end + 1, field.size()));
-    }
-    return false;
 }
 
 } // namespace
@@ -104,19 +90,8 @@ bool TEngDict::HasWord(const QString& word, const SearchSettings& settings)
         if (length <= 0)
             continue;
         const std::string_view text(line, static_cast<size_t>(length));
-        // "headword [reading] /glosses/" or "headword /glosses/".
-        const size_t bracket = text.find(" [");
-        const size_t headwordEnd = bracket != std::string_view::npos ? bracket : text.find(' ');
-        if (headwordEnd == std::string_view::npos || headwordEnd == 0)
-            continue;
-        if (anyFormOf(text.substr(0, headwordEnd), isWord))
+        if (anyEdictKeyForm(text, findSjisChar, isWord))
             return true;
-        if (bracket != std::string_view::npos) {
-            const size_t close = findSjisChar(text, bracket + 2, ']');
-            if (close != std::string_view::npos
-                && anyFormOf(text.substr(bracket + 2, close - bracket - 2), isWord))
-                return true;
-        }
     }
     return false;
 }

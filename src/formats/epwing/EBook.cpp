@@ -281,6 +281,8 @@ QList<DictionaryElement> EBook::search(const QString& query, uint8_t method, int
         error = eb_search_endword(&mBook, key->constData());
     else if (method == kKeywordSearch)
         error = searchKeyword(*key);
+    else if (method == kExactWordSearch)
+        error = eb_search_exactword(&mBook, key->constData());
     if (error != EB_SUCCESS)
         return list;
     list.reserve(kHitBatch);

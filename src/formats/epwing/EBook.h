@@ -37,6 +37,7 @@ public:
     static constexpr uint8_t kWordSearch = 0;
     static constexpr uint8_t kEndWordSearch = 1;
     static constexpr uint8_t kKeywordSearch = 2;
+    static constexpr uint8_t kExactWordSearch = 3;
 
     EBook();
     ~EBook();
@@ -80,9 +81,9 @@ public:
     // Where the copyright notice lies, when the subbook has one.
     std::optional<EB_Position> copyright();
 
-    // Title element and hits of a word (0), end-word (1) or keyword (2) search, at most max
-    // elements in all; empty when nothing is found, the method is unknown or the query has
-    // characters EUC-JP lacks.
+    // Title element and hits of a word (0), end-word (1), keyword (2) or exact-word (3: the
+    // whole word, as the book's word index folds it) search, at most max elements in all; empty
+    // when nothing is found, the method is unknown or the query has characters EUC-JP lacks.
     QList<DictionaryElement> search(const QString& query, uint8_t method, int32_t max);
     // The keyword search of the key (EUC-JP, NUL-terminated), split at ASCII spaces in place;
     // the library's result code.

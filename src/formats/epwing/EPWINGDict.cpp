@@ -349,6 +349,14 @@ SearchResult EPWINGDict::FindEntries(
     return found;
 }
 
+bool EPWINGDict::HasWord(const QString& word, const SearchSettings&)
+{
+    // The title element and one hit are enough.
+    constexpr int32_t kElementsToTell = 2;
+    return mBook && !word.isEmpty()
+        && !mBook->search(withoutHyphens(word), EBook::kExactWordSearch, kElementsToTell).isEmpty();
+}
+
 std::optional<AttributedText> EPWINGDict::RenderHits(
     const QString& query, int64_t* count, const SearchSettings& settings)
 {

@@ -44,6 +44,10 @@ public:
         bool* wholeMatch = nullptr) override;
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
+    // The book's exact-word search finds the word: a headword or reading of its word index,
+    // whole, compared as the book folds its words (kana, width, letter case).
+    bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
     // Not offered for e-books: -11.
     int32_t SearchUnicode(const QString& query, CProgressT* progress, CUniBuffer& output,
         int16_t* length, const SearchSettings& settings = currentSearchSettings()) override;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/index/GramIndex.h"
@@ -104,6 +105,9 @@ public:
     int64_t ReadEntryLine(char* text, int64_t size) override;
     // The record as the dictionary reads its entries (URecordReader::ReadEntry).
     int64_t ReadEntry(char* text, int64_t size, const char* endMark);
+    // The end mark of ReadEntry for the records that the index files: the record separator, or
+    // kHtmlRecordTag for HTML text without one.
+    const char* RecordEndMark() const;
     int64_t ReadNextEntry(char* text, int64_t size) override;
 
     // --- Entries by offset and by word (UDictEntries.cpp) ---
@@ -218,6 +222,15 @@ public:
     // The offset of the first entry, in index order, whose key holds the whole word; -1 when
     // none does.
     int64_t LookupWordUTF16(const char16_t* word);
+    // Whether a record's key is the word: its headword, or a reading where the layout has one
+    // (EDICT lines' "[reading]", JMdict's <reb>, "かな【漢字】" keys, EIJIRO's ｛reading｝),
+    // compared as the search compares: letter case aside and, in Japanese dictionaries, hiragana
+    // as katakana. A word that the index files only from inside a longer key or from an
+    // article is not one. The example sentences have no keys: their whole match answers.
+    //   enamdict.HasWord(u"バタビア共和国"_s)  // -> true: バタビア共和国 [バタビアきょうわこく]
+    //   enamdict.HasWord(u"バタビア共"_s)      // -> false
+    bool HasWord(
+        const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
 
     int32_t CatalogLength() const { return mCatalogLength; }
     const UCatalog& Catalog() const { return mCatalog; }
@@ -244,6 +257,13 @@ private:
     // fuzzy search, no usable index).
     std::optional<int64_t> KeyGramLevels(
         int64_t wordLength, int64_t minimum, bool fuzzy, SearchMode mode) const;
+
+    // Key look-up steps (UDictWords.cpp).
+    // Appends the entries that the index files under the word (its index bytes) exactly.
+    void AppendEntriesOfIndexWord(std::string_view indexWord, std::vector<int32_t>& entries) const;
+    // The keys of a record as ReadEntry reads it (length bytes, changed in place), as they
+    // stand in the record.
+    std::vector<QString> RecordKeys(char* record, int64_t length) const;
 
     // Word index scan steps (UDictIndexSearch.cpp).
     struct KeyScanSetup;
@@ -304,6 +324,9 @@ private:
     void AddKeyWords(KeyBatch& batch, const QString& keyText, QueryWords& split) const;
     // Adds the readings between full-width braces of an EIJIRO record.
     void AddBracedReadings(KeyBatch& batch, const QString& record) const;
+    // A word of a key text as the index files it (kana as katakana) in at most
+    // WordIndex::kMaxWordBytes bytes of key: their number.
+    int64_t EncodeIndexWord(const QString& word, char* key) const;
     // The words of the key of a word index search, range of records to scan.
     bool WordRecordRange(
         const char* encodedWord, int64_t length, int catalogMode, int64_t& from, int64_t& to) const;

@@ -69,6 +69,11 @@ int64_t UDict::ReadEntry(char* text, int64_t size, const char* endMark)
     return length;
 }
 
+const char* UDict::RecordEndMark() const
+{
+    return mRecordSeparator[0] == '\0' && mHtmlText ? kHtmlRecordTag : mRecordSeparator;
+}
+
 int64_t UDict::ReadNextEntry(char* text, int64_t size)
 {
     return ReadEntry(text, size, mRecordSeparator);

@@ -43,15 +43,11 @@ constexpr int64_t kSmallestIndexWriteBuffer = 4096;
 constexpr int64_t kDictionaryReadBuffer = 128000;
 // Units of a key text that are split into words; a longer text is cut back to a word's end.
 constexpr qsizetype kMaxKeyUnits = 1024;
-// Bytes of one word in the index.
-constexpr int64_t kMaxWordBytes = 127;
 // Collectors of one build's words.
 constexpr size_t kCollectors = 4;
 // Records taken apart on one worker at a time; the progress line moves once per batch.
 constexpr size_t kRecordsPerBatch = 2000;
 constexpr const char* kIndexingStatus = "Indexing...";
-constexpr char16_t kReadingOpen = u'\uFF5B'; // ｛
-constexpr char16_t kReadingClose = u'\uFF5D'; // ｝
 
 // Stops the reporter on every way out of the build.
 class ProgressStop {
@@ -324,7 +320,7 @@ bool UDict::CollectWords(
     char* record = buffer.get();
     if (mSkipFirstRecord)
         ReadEntry(record, kRecordCapacity, mRecordSeparator);
-    const char* tag = mRecordSeparator[0] == '\0' && mHtmlText ? kHtmlRecordTag : mRecordSeparator;
+    const char* tag = RecordEndMark();
     const bool examples = GetKind() == DictKind::Examples;
     CancelPoll cancelled;
     bool userCancelled = false;
@@ -454,13 +450,11 @@ void UDict::AddKeyWords(KeyBatch& batch, const QString& keyText, QueryWords& spl
     }
     const int count = splitWords(
         reinterpret_cast<const char16_t*>(keyText.constData()), units, split.words, split.joined);
-    char key[kMaxWordBytes + 2];
+    char key[WordIndex::kMaxWordBytes + 2];
     for (int i = 0; i < count; ++i) {
         const QString word = QString::fromUtf16(split.words[i]);
         batch.lastWord = word;
-        int64_t bytes = 0;
-        cfStringToBytes(
-            normaliseKey(word, kNormaliseToKatakana), key, kMaxWordBytes, GetEncoding(), &bytes);
+        const int64_t bytes = EncodeIndexWord(word, key);
         if (bytes <= 0)
             continue;
         key[bytes] = static_cast<char>(i);
@@ -468,18 +462,26 @@ void UDict::AddKeyWords(KeyBatch& batch, const QString& keyText, QueryWords& spl
     }
 }
 
+int64_t UDict::EncodeIndexWord(const QString& word, char* key) const
+{
+    int64_t bytes = 0;
+    cfStringToBytes(normaliseKey(word, kNormaliseToKatakana), key, WordIndex::kMaxWordBytes,
+        GetEncoding(), &bytes);
+    return bytes;
+}
+
 void UDict::AddBracedReadings(KeyBatch& batch, const QString& record) const
 {
-    char key[kMaxWordBytes + 2];
-    for (qsizetype open = record.indexOf(QChar(kReadingOpen)); open >= 0;
-         open = record.indexOf(QChar(kReadingOpen), open + 1)) {
-        const qsizetype close = record.indexOf(QChar(kReadingClose), open + 1);
+    char key[WordIndex::kMaxWordBytes + 2];
+    for (qsizetype open = record.indexOf(QChar(kBracedReadingOpen)); open >= 0;
+         open = record.indexOf(QChar(kBracedReadingOpen), open + 1)) {
+        const qsizetype close = record.indexOf(QChar(kBracedReadingClose), open + 1);
         if (close < 0)
             break;
         const QString reading = record.mid(open + 1, close - open - 1);
         int64_t bytes = 0;
         cfStringToBytes(normaliseKey(reading, kNormaliseLowerCase | kNormaliseToKatakana), key,
-            kMaxWordBytes, GetEncoding(), &bytes);
+            WordIndex::kMaxWordBytes, GetEncoding(), &bytes);
         if (bytes <= 0)
             continue;
         key[bytes] = 0; // the first position

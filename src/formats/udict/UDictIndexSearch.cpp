@@ -29,6 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -691,6 +692,32 @@ SearchResult UDict::FindEntries(
     if (matched)
         *matched = length;
     return found;
+}
+
+void UDict::AppendEntriesOfIndexWord(
+    std::string_view indexWord, std::vector<int32_t>& entries) const
+{
+    int64_t from = 0;
+    int64_t to = 0;
+    if (indexWord.empty() || !mIndexImage.isMapped()
+        || !WordRecordRange(indexWord.data(), std::ssize(indexWord), kCatalogByKeys, from, to))
+        return;
+    // Records stand in the order of their keys' bytes, one for each place the word takes in
+    // the key texts: the word's records follow one another.
+    for (int64_t position = from; position < to;) {
+        const auto record = IndexRecordAt(position);
+        if (!record)
+            break;
+        position += record->size;
+        const std::string_view key(
+            reinterpret_cast<const char*>(record->key), static_cast<size_t>(record->keyLength));
+        if (key > indexWord)
+            break;
+        if (key == indexWord) {
+            for (int i = 0; i < record->count; ++i)
+                entries.push_back(static_cast<int32_t>(record->OffsetAt(i)));
+        }
+    }
 }
 
 int64_t UDict::LookupWordUTF16(const char16_t* word)

@@ -23,6 +23,8 @@ inline constexpr int kVersion = 3;
 inline constexpr int kFirstVersionCheckingUtf8 = 3;
 inline constexpr int64_t kRecordHeaderSize = 3; // K and the count
 inline constexpr int64_t kOffsetSize = 4;
+// Bytes of one word's key, as the build files it and a look-up encodes it.
+inline constexpr int64_t kMaxWordBytes = 127;
 inline constexpr char kCatalogKeyByte = ';';
 } // namespace WordIndex
 

@@ -12,6 +12,10 @@
 
 #include <QString>
 
+// The full-width braces around the readings of EIJIRO records ("愛｛あい｝").
+inline constexpr char16_t kBracedReadingOpen = u'\uFF5B'; // ｛
+inline constexpr char16_t kBracedReadingClose = u'\uFF5D'; // ｝
+
 inline constexpr int kNormaliseLowerCase = 1;
 inline constexpr int kNormaliseToKatakana = 2; // hiragana become katakana
 inline constexpr int kNormaliseToHiragana = 4; // katakana become hiragana

@@ -391,7 +391,9 @@ TEST_F(SampleBookTest, SearchCasesFollowTheMethodMaximumAndDuplicates)
         { u"食べる", EBook::kWordSearch, 11, { u"試験辞書"_s, u"たべる【食べる】"_s } },
         { u"べる", EBook::kEndWordSearch, 11, { u"試験辞書"_s, u"たべる【食べる】"_s } },
         { u"食べる", EBook::kWordSearch, 1, { u"試験辞書"_s } },
-        { u"食べる", 3, 11, {} },
+        { u"食べる", EBook::kExactWordSearch, 11, { u"試験辞書"_s, u"たべる【食べる】"_s } },
+        { u"食べ", EBook::kExactWordSearch, 11, {} },
+        { u"食べる", 4, 11, {} },
         { u"食べる", 200, 11, {} },
         // Two keys at one text: one element, with the first heading.
         { u"みる", EBook::kWordSearch, 11, { u"試験辞書"_s, u"みる【見る】"_s } },

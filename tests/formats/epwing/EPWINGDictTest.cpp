@@ -1,6 +1,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,40 @@ TEST(EPWINGDict, FindsHeadwordRows)
     const CResults* whole = wholeFound.rows.get();
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->RowCount(), 0);
+}
+
+// A word is a key of the book's word index, whole: a headword or its reading; a heading, a part
+// of a key or a word of the text is none, nor a word EUC-JP cannot hold.
+TEST(EPWINGDict, WordsAreTheWordIndexsWholeKeys)
+{
+    struct Case {
+        const char16_t* word;
+        bool isWord;
+    };
+    const struct {
+        const char* book;
+        std::vector<Case> cases;
+    } books[] = {
+        { "testbook",
+            { { u"食べる", true }, { u"たべる", true }, { u"見る", true }, { u"食べ", false },
+                { u"たべる【食べる】", false }, { u"to eat", false },
+                { u"食べる\U0001F600", false }, { u"", false } } },
+        // Debian's edict: the headwords and readings of 2,000 lines around 食べる.
+        { "edict",
+            { { u"食べる", true }, { u"たべる", true }, { u"食べかけ", true },
+                { u"たべかけ", true }, { u"食べか", false }, { u"eat", false } } },
+    };
+    for (const auto& [name, cases] : books) {
+        SCOPED_TRACE(name);
+        if (!QFile::exists(epwingBookPath(name) + u"/catalogs"_s))
+            continue; // the edict book is made only where Debian's edict is installed
+        const BookCopy copy(name);
+        EPWINGDict dict(copy.book(0));
+        ASSERT_TRUE(dict.IsReady());
+        for (const Case& c : cases)
+            EXPECT_EQ(dict.HasWord(QString::fromUtf16(c.word)), c.isWord)
+                << QString::fromUtf16(c.word).toStdString();
+    }
 }
 
 TEST(EPWINGDict, CleanedHeadingsDropDelimitersAndLowerAscii)
