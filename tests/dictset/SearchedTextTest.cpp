@@ -104,8 +104,9 @@ TEST(SearchedText, TheSearchedTextIsTheLongestLeadingWordOrItsDictionaryFormElse
         asked.clear();
         EXPECT_EQ(searchedTextOf(text, wordsAre(words)), searched);
         // Longest first: nothing asked after the answer, nothing longer left out before it.
-        if (!words.empty())
+        if (!words.empty()) {
             EXPECT_EQ(asked.back(), searched);
+        }
     }
     asked.clear();
     EXPECT_EQ(searchedTextOf(u"食べる"_s, wordsAre({})), u"食べる"_s);
