@@ -315,7 +315,12 @@ bool TKanjiDict::HasWord(const QString& word, const SearchSettings& settings)
         return isKanjiChar(unit.unicode()) || isHiraganaChar(unit.unicode())
             || isKatakanaChar(unit.unicode());
     });
-    return !japanese && TDict::HasWord(word, settings);
+    if (japanese)
+        return false;
+    // A meaning's words whole: "rai" is no word of "rain".
+    SearchSettings whole = settings;
+    whole.mode = SearchMode::WholeWord;
+    return TDict::HasWord(word, whole);
 }
 
 std::string TKanjiDict::SearchToString(const char* query, int16_t* fit, int16_t* count, CProgressT*)

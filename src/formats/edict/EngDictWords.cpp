@@ -58,9 +58,13 @@ bool TEngDict::HasWord(const QString& word, const SearchSettings& settings)
         return false;
     const CDictCoder& coder = GetCoder();
     const int script = coder.KeyScript(key);
-    // English is found in the glosses, which have no headwords.
-    if (script == kScriptLatin)
-        return CDictIndex::HasWord(word, settings);
+    // English is found in the glosses, which have no headwords: each of its words whole there
+    // ("rai" is no word of "rain").
+    if (script == kScriptLatin) {
+        SearchSettings whole = settings;
+        whole.mode = SearchMode::WholeWord;
+        return CDictIndex::HasWord(word, whole);
+    }
 
     const bool fold = script != kScriptKanji;
     const auto coded = [&](std::string_view text) {
