@@ -460,6 +460,64 @@ TEST(SearchService, OnlyTheNewestStyledRequestIsDeliveredAndCancelDeliversNothin
     EXPECT_FALSE(service.isBusy());
 }
 
+// A text read from its start (readFromStart) is searched by its leading word, worked out on the
+// pool: headword and styled requests alike, under the number the caller was given, the busy
+// signal told once. A text not read from its start is searched trimmed; without the flag, as it
+// stands. A newer request while the word is worked out wins.
+TEST(SearchService, ATextReadFromItsStartIsSearchedByItsLeadingWordUnderItsOwnNumber)
+{
+    const ScopedGlobal headers(gShowDictHeaders, true);
+    const yomira::test::TempDir folder;
+    std::unique_ptr<TEngDict> edict = indexedSmallEdict(folder);
+    ASSERT_NE(edict, nullptr);
+    ServiceOwner owner;
+    owner.AddDict(std::move(edict));
+    SearchService service(owner);
+    const Delivered delivered(service);
+    const StyledDelivered styled(service);
+
+    const struct {
+        QString text;
+        bool readFromStart;
+        QString searched;
+    } cases[] = {
+        { u"日本語を勉強しました。"_s, true, u"日本語"_s },
+        { u"食べました。"_s, true, u"食べる"_s },
+        { u"「犬」"_s, true, u"犬"_s },
+        { u"日本語を勉強しました。"_s, false, u"日本語を勉強しました。"_s },
+    };
+    for (const auto& [text, readFromStart, searched] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        SearchRequest request = requestFor(text);
+        request.readFromStart = readFromStart;
+        const size_t busyBefore = delivered.busy.size();
+        const uint64_t id = service.submit(request);
+        ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty() && delivered.finished.back() == id; }));
+        EXPECT_EQ(delivered.last->query, searched);
+        EXPECT_EQ(delivered.busy.size(), busyBefore + 2) << "busy once, then done";
+
+        const uint64_t styledId = service.submitStyled(request);
+        ASSERT_TRUE(waitUntil([&] { return !styled.finished.empty() && styled.finished.back() == styledId; }));
+        if (readFromStart) {
+            EXPECT_NE(styled.text.find(searched.toStdString() + " ["), std::string::npos)
+                << styled.text;
+        }
+    }
+
+    // The newest request wins over one whose word is still being worked out.
+    const size_t finishedBefore = delivered.finished.size();
+    SearchRequest sentence = requestFor(u"日本語を勉強しました。"_s);
+    sentence.readFromStart = true;
+    service.submit(sentence);
+    const uint64_t newest = service.submit(requestFor(u"犬"_s));
+    ASSERT_TRUE(waitUntil([&] { return delivered.finished.size() > finishedBefore; }));
+    service.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::vector<uint64_t>(delivered.finished.begin() + finishedBefore, delivered.finished.end()),
+        std::vector<uint64_t> { newest });
+    EXPECT_EQ(delivered.last->query, u"犬"_s);
+}
+
 TEST(SearchService, AFileCutAfterLoadingNamesItsDictionaryAndTheOthersAnswer)
 {
     // Both texts are whole while they are loaded and indexed, then cut before the entries the

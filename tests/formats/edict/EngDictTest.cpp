@@ -212,3 +212,54 @@ TEST_F(EngDictTest, PhraseLookupWithAReporterSharesItsRange)
     EXPECT_GT(range.callback, 0);
     EXPECT_LE(range.data, 1000);
 }
+
+// A word is an entry's headword or reading, any of an EDICT2 line's forms, kana folded as the
+// key index folds them; not a piece of a longer entry, which the index files under the same
+// keys (子供騒げば雨が降る under 雨が and 降る). English words are the glosses' own, each whole.
+TEST(EngDictWords, AWordIsAnEntrysHeadwordOrReadingNotAPieceOfALongerOne)
+{
+    TempDir dir;
+    const std::string path = dir.file("edict").string();
+    std::string text;
+    for (const char* line : { "　？？？ /EDICT, words/", "雨 [あめ] /(n) rain/(P)/",
+             "子供騒げば雨が降る [こどもさわげばあめがふる] /(exp) (proverb) kids make rain/",
+             "天;雨天(P) [あま;うてん] /(n) heavens/", "象 [ゾウ] /(n) elephant/",
+             "ホットドッグ /(n) hot dog/", "食べる [たべる] /(v1) to eat/" })
+        text += sjis(line) + "\n";
+    writeFile(path, text);
+    TEngDict dict(path.c_str());
+    dict.SetKind(DictKind::Edict);
+    ASSERT_NE(dict.MakeIndex(nullptr), 0);
+
+    const struct {
+        const char* word;
+        bool isWord;
+    } cases[] = {
+        { "雨", true },
+        { "あめ", true },
+        { "アメ", true }, // a reading in katakana
+        { "子供騒げば雨が降る", true },
+        { "雨が降", false }, // only inside the proverb
+        { "雨が", false },
+        { "降る", false },
+        { "子供", false },
+        { "天", true }, // the first of two forms
+        { "雨天", true }, // the second, its (P) aside
+        { "うてん", true },
+        { "象", true },
+        { "ゾウ", true }, // its trail byte is ']'
+        { "ぞう", true },
+        { "ホットドッグ", true },
+        { "ほっとどっぐ", true },
+        { "食べ", false },
+        { "食べる", true },
+        { "雨새", false }, // 새 has no Shift-JIS code
+        { "", false },
+        { "rain", true },
+        { "rai", false },
+        { "hot dog", true },
+        { "elephants", false },
+    };
+    for (const auto& [word, isWord] : cases)
+        EXPECT_EQ(dict.HasWord(QString::fromUtf8(word)), isWord) << word;
+}
