@@ -13,8 +13,8 @@
 #include "BenchSupport.h"
 #include "dictset/DictOwner.h"
 #include "dictset/HeadwordMerge.h"
-#include "dictset/SearchedText.h"
 #include "dictset/SearchService.h"
+#include "dictset/SearchedText.h"
 #include "dictset/StyledSearch.h"
 #include "engine/dict/Dict.h"
 #include "engine/dict/Results.h"
@@ -641,14 +641,31 @@ BENCHMARK(SlowKeystrokes)->Apply(perPrefix);
 // Sentences a reader pastes, of at most 40 characters: each answered as the word page answers
 // it, the searched text worked out from the sentence's start and its headwords found.
 const char* const kPastedSentences[] = {
-    "雨が降っています。", "彼は学生です", "猫が好きです。", "昨日はレストランに行きました。",
-    "日本語を勉強する。", "お茶を飲みます。", "はい、そうです。", "特に好きです。", "食べました。",
-    "花が咲いた。", "私は毎朝コーヒーを飲んでから会社に行きます。", "東京は日本の首都です。",
-    "子供たちが公園で遊んでいる。", "明日は雨が降るでしょう。", "この本はとても面白かったです。",
-    "電車が遅れて会議に間に合わなかった。", "山田さんは医者になりたいと言っていた。",
-    "窓を開けてもいいですか。", "駅までどのくらいかかりますか。", "気をつけてください。",
-    "腹が立っている。", "昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行",
-    "ice cream van", "look up the word", "The quick brown fox jumps over the lazy dog.",
+    "雨が降っています。",
+    "彼は学生です",
+    "猫が好きです。",
+    "昨日はレストランに行きました。",
+    "日本語を勉強する。",
+    "お茶を飲みます。",
+    "はい、そうです。",
+    "特に好きです。",
+    "食べました。",
+    "花が咲いた。",
+    "私は毎朝コーヒーを飲んでから会社に行きます。",
+    "東京は日本の首都です。",
+    "子供たちが公園で遊んでいる。",
+    "明日は雨が降るでしょう。",
+    "この本はとても面白かったです。",
+    "電車が遅れて会議に間に合わなかった。",
+    "山田さんは医者になりたいと言っていた。",
+    "窓を開けてもいいですか。",
+    "駅までどのくらいかかりますか。",
+    "気をつけてください。",
+    "腹が立っている。",
+    "昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行",
+    "ice cream van",
+    "look up the word",
+    "The quick brown fox jumps over the lazy dog.",
 };
 
 void PastedSentences(benchmark::State& state)

@@ -116,16 +116,16 @@ uint64_t SearchService::submitStyled(const SearchRequest& request)
         std::vector<std::shared_ptr<CZDict>> dicts;
         if (reachesDicts)
             dicts = dictsToSearch(mOwner, searched);
-        auto run = std::make_unique<Run>(Run { 0, CancelToken(), std::move(dicts), {}, 0,
-            HeadwordMerge(searched.settings.mode), searched, std::move(*written), std::nullopt,
-            reachesDicts, false });
+        auto run = std::make_unique<Run>(
+            Run { 0, CancelToken(), std::move(dicts), {}, 0, HeadwordMerge(searched.settings.mode),
+                searched, std::move(*written), std::nullopt, reachesDicts, false });
         run->styled.emplace(searched, *run->text);
         return run;
     });
 }
 
-uint64_t SearchService::startReadFromStart(
-    const SearchRequest& request, const std::function<std::unique_ptr<Run>(const SearchRequest&)>& makeRun)
+uint64_t SearchService::startReadFromStart(const SearchRequest& request,
+    const std::function<std::unique_ptr<Run>(const SearchRequest&)>& makeRun)
 {
     if (!request.readFromStart)
         return start(makeRun(request));

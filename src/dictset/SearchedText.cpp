@@ -67,8 +67,9 @@ std::vector<QString> searchedTexts(const QString& text)
     }
     // Japanese runs on without blanks: any leading part up to the first delimiter may be a word.
     if (isJapaneseChar(trimmed.front())) {
-        const qsizetype phraseEnd = firstWhere(trimmed,
-            [](char16_t unit) { return isAsciiDelimiterChar(unit) || isJapanesePunctuation(unit); });
+        const qsizetype phraseEnd = firstWhere(trimmed, [](char16_t unit) {
+            return isAsciiDelimiterChar(unit) || isJapanesePunctuation(unit);
+        });
         for (qsizetype length = std::min<qsizetype>(phraseEnd, kLongestSearchedPart); length > 0;
              --length) {
             if (!trimmed[length - 1].isHighSurrogate())
@@ -134,6 +135,6 @@ bool isWordOfSet(CDictOwner& owner, const SearchRequest& request, const QString&
 
 QString searchedTextOf(CDictOwner& owner, const SearchRequest& request)
 {
-    return searchedTextOf(request.query,
-        [&](const QString& word) { return isWordOfSet(owner, request, word); });
+    return searchedTextOf(
+        request.query, [&](const QString& word) { return isWordOfSet(owner, request, word); });
 }

@@ -52,7 +52,8 @@ std::vector<FormEnding> makeFormEndings()
     };
     // 行く and its kana form differ from the other verbs in く in their past and te forms.
     std::vector<Model> models { { QStringLiteral("行く"), 1 }, { QStringLiteral("いく"), 1 },
-        { QStringLiteral("する"), 3 }, { QStringLiteral("くる"), 3 }, { QStringLiteral("来る"), 3 } };
+        { QStringLiteral("する"), 3 }, { QStringLiteral("くる"), 3 },
+        { QStringLiteral("来る"), 3 } };
     // The five-grade endings: the u-column of the kana table.
     for (size_t at = 2; at < table.kana.size(); at += 5) {
         const std::string kana { static_cast<char>(table.kana[at] >> 8),

@@ -3,10 +3,10 @@
 
 #include "kanji/KanjiDict.h"
 
-#include "engine/index/DictIndex.h"
-#include "engine/prefs/EngineGlobals.h"
-#include "engine/index/KeyMatching.h"
 #include "engine/dict/Results.h"
+#include "engine/index/DictIndex.h"
+#include "engine/index/KeyMatching.h"
+#include "engine/prefs/EngineGlobals.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "engine/styled/TextScrap.h"
 #include "japanese/EncodingConversion.h"

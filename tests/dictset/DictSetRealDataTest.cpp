@@ -610,10 +610,10 @@ TEST_F(DictSetRealData, PartlyMatchedKanaQueriesShowWholeCharactersInEveryDictio
 // A pasted sentence, or an address, is read from its start in the window (its search service),
 // the look-up helper's styled search and on the command line alike: the longest leading part
 // that is an entry's headword or reading, or the dictionary form of an inflected one; not a
-// longer entry that quotes the sentence's start (子供騒げば雨が降る of 雨が降っています, 彼は誰時 of
-// 彼は学生です, proverbs of 猫に, 時は, 犬も), nor the longest word from its middle (好きでも嫌いでも of
-// 猫が好きです, newcomer of the path). A text without a delimiter that is one word keeps the
-// dictionaries' own rule.
+// longer entry that quotes the sentence's start (子供騒げば雨が降る of 雨が降っています, 彼は誰時
+// of 彼は学生です, proverbs of 猫に, 時は, 犬も), nor the longest word from its middle
+// (好きでも嫌いでも of 猫が好きです, newcomer of the path). A text without a delimiter that is one
+// word keeps the dictionaries' own rule.
 TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
 {
     const struct {
@@ -664,9 +664,9 @@ TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
 
         // The window's search service answers with the same word's rows.
         SearchService::Results delivered;
-        const QMetaObject::Connection connection = QObject::connect(&service,
-            &SearchService::finished,
-            [&](uint64_t, const SearchService::Results& results) { delivered = results; });
+        const QMetaObject::Connection connection
+            = QObject::connect(&service, &SearchService::finished,
+                [&](uint64_t, const SearchService::Results& results) { delivered = results; });
         service.submit(request);
         ASSERT_TRUE(waitUntil([&] { return delivered != nullptr; }));
         QObject::disconnect(connection);
@@ -676,7 +676,8 @@ TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
 
         // The command line prints the window's dictionaries with their counts, the word's own
         // entry among them.
-        const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, request.query });
+        const ProgramRun run
+            = runSearchProgram({ QStringLiteral("--data"), folder, request.query });
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(headings(run.out), windowsHeadings(owner(), QString::fromUtf8(searched)));
         EXPECT_NE(run.out.find(shown), std::string::npos) << run.out.substr(0, 500);

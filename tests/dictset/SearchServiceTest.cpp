@@ -492,12 +492,14 @@ TEST(SearchService, ATextReadFromItsStartIsSearchedByItsLeadingWordUnderItsOwnNu
         request.readFromStart = readFromStart;
         const size_t busyBefore = delivered.busy.size();
         const uint64_t id = service.submit(request);
-        ASSERT_TRUE(waitUntil([&] { return !delivered.finished.empty() && delivered.finished.back() == id; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return !delivered.finished.empty() && delivered.finished.back() == id; }));
         EXPECT_EQ(delivered.last->query, searched);
         EXPECT_EQ(delivered.busy.size(), busyBefore + 2) << "busy once, then done";
 
         const uint64_t styledId = service.submitStyled(request);
-        ASSERT_TRUE(waitUntil([&] { return !styled.finished.empty() && styled.finished.back() == styledId; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return !styled.finished.empty() && styled.finished.back() == styledId; }));
         if (readFromStart) {
             EXPECT_NE(styled.text.find(searched.toStdString() + " ["), std::string::npos)
                 << styled.text;
@@ -513,7 +515,8 @@ TEST(SearchService, ATextReadFromItsStartIsSearchedByItsLeadingWordUnderItsOwnNu
     ASSERT_TRUE(waitUntil([&] { return delivered.finished.size() > finishedBefore; }));
     service.waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_EQ(std::vector<uint64_t>(delivered.finished.begin() + finishedBefore, delivered.finished.end()),
+    EXPECT_EQ(std::vector<uint64_t>(
+                  delivered.finished.begin() + finishedBefore, delivered.finished.end()),
         std::vector<uint64_t> { newest });
     EXPECT_EQ(delivered.last->query, u"犬"_s);
 }

@@ -294,8 +294,9 @@ TEST_F(WordSearchTest, ATextLongerThanAWordIsSearchedFromItsStart)
 {
     const QString sentence
         = u"昨日は友達と一緒に新しいレストランで美味しい日本料理を食べに行きましたが、とても混んでいました。"_s;
-    auto wordsDict = std::make_unique<WordsDict>(FakeDict::Description { "/nowhere/edict", "edict" },
-        QStringList { u"ice cream"_s, u"食べる"_s });
+    auto wordsDict
+        = std::make_unique<WordsDict>(FakeDict::Description { "/nowhere/edict", "edict" },
+            QStringList { u"ice cream"_s, u"食べる"_s });
     WordsDict& dict = *wordsDict;
     center().owner().AddDict(std::move(wordsDict));
     center().owner().AddDict(std::make_unique<WordsDict>(
@@ -327,7 +328,8 @@ TEST_F(WordSearchTest, ATextLongerThanAWordIsSearchedFromItsStart)
     EXPECT_EQ(found(search.searchHeadword(u"ice cream"_s)), 2);
     EXPECT_EQ(search.foundString(), u"ice cream"_s);
     EXPECT_EQ(dict.searched(),
-        (QStringList { u"昨日は"_s, u"猫"_s, u"猫"_s, u"食べる"_s, u"ice cream"_s, u"ice cream"_s }));
+        (QStringList {
+            u"昨日は"_s, u"猫"_s, u"猫"_s, u"食べる"_s, u"ice cream"_s, u"ice cream"_s }));
 }
 
 TEST_F(WordSearchTest, NothingFoundSaysSo)
