@@ -14,6 +14,7 @@
 namespace {
 
 using namespace yomira::test;
+using namespace Qt::StringLiterals;
 
 std::vector<unsigned char> pascal(const std::string& bytes)
 {
@@ -162,6 +163,50 @@ TEST_F(KanjiSearch, CodesFindKanjiByNumberAndTheLongestPrefixShortensTheKey)
     const auto one = pascal("a");
     TDict::TextSearchStep search = dict.FindByCode(-6, one.data());
     EXPECT_EQ(dict.FindLongestPrefix(search), 0);
+}
+
+// The dictionary's words are its kanji, one at a time, and the words of its meanings whole,
+// whatever mode the searches are in: a run of kanji, a reading (a kanji's, not an entry's) and
+// a part of a meaning are none.
+TEST_F(KanjiSearch, AWordIsOneOfItsKanjiOrAWholeMeaning)
+{
+    const struct {
+        QString word;
+        bool isWord;
+    } cases[] = {
+        { u"亜"_s, true },
+        { u"丸"_s, true },
+        { u"雨"_s, false }, // not in the dictionary
+        { u"亜唖"_s, false },
+        { u"丸丸"_s, false },
+        { u"まる"_s, false }, // 丸's readings
+        { u"マル"_s, false },
+        { u"ガン"_s, false },
+        { u"ﾏﾙ"_s, false },
+        { u"つぐ"_s, false },
+        { u"round"_s, true },
+        { u"Round"_s, true },
+        { u"ROUND"_s, true },
+        { u"rank next"_s, true },
+        { u"rank"_s, true },
+        { u"beautiful"_s, true },
+        { u"rouna"_s, true },
+        { u"roun"_s, false }, // the start of round and of rouna
+        { u"rounds"_s, false },
+        { u"beauty"_s, false },
+        { u"next rank"_s, false },
+        { u"round table"_s, false },
+        { u"Asia round"_s, false }, // two meanings of two kanji
+        { QString(), false },
+    };
+    for (const SearchMode mode :
+        { SearchMode::AnyMatch, SearchMode::BeginsWith, SearchMode::WholeWord }) {
+        SearchSettings settings;
+        settings.mode = mode;
+        for (const auto& c : cases)
+            EXPECT_EQ(mFixture.dict().HasWord(c.word, settings), c.isWord)
+                << static_cast<int>(mode) << " " << c.word.toStdString();
+    }
 }
 
 TEST_F(KanjiSearch, ShortInfoAndIndexLines)

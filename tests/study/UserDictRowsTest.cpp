@@ -2,6 +2,7 @@
 
 #include "UserDictSupport.h"
 #include "engine/styled/StyleTextHandler.h"
+#include "formats/userdict/UserDict.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -173,6 +174,60 @@ TEST_F(UserDictFixture, FindingRows)
     EXPECT_EQ(model().findWord(u"日本"_s, nullptr, SearchMode::WholeWord), 1);
     EXPECT_EQ(model().findWord(u"ー"_s, nullptr, SearchMode::Contains), 0);
     EXPECT_EQ(model().findWord(u" ,"_s, nullptr, SearchMode::Contains), 0);
+}
+
+// A word is a row's word or reading, whole, letter case aside, as the dictionary set asks the
+// installed list; a part of one, its translation, its part of speech or its comment is none,
+// and the placeholder of a new row is no row. Without rows, nothing is a word.
+TEST_F(UserDictFixture, AWordIsARowsWordOrReading)
+{
+    const std::vector<UserDictRow> rows = {
+        UserDictRow { u"猫"_s, u"ねこ"_s, u"n"_s, u"cat"_s, u"a pet"_s },
+        UserDictRow { u"Ice cream"_s, {}, u"n"_s, u"мороженое"_s, {} },
+        UserDictRow { u"Собака"_s, u"sobaka"_s, {}, u"dog"_s, {} },
+        UserDictRow { QString(), u"いぬ"_s, {}, u"dog"_s, {} },
+        UserDictRow { UserDictModel::kPlaceholderWord.toString(), u"ねこぜ"_s, {}, u"stoop"_s, {} },
+    };
+    for (const UserDictRow& row : rows)
+        ASSERT_TRUE(model().insertObject(row, model().count()));
+    const UserDictList::Installed installed(
+        std::shared_ptr<const UserDictList>(std::shared_ptr<void>(), &model()));
+    CUserDict user;
+
+    const struct {
+        QString word;
+        bool isWord;
+    } cases[] = {
+        { u"猫"_s, true },
+        { u"ねこ"_s, true },
+        { u"Ice cream"_s, true },
+        { u"ice cream"_s, true },
+        { u"ICE CREAM"_s, true },
+        { u"СОБАКА"_s, true },
+        { u"собака"_s, true },
+        { u"Sobaka"_s, true },
+        { u"いぬ"_s, true }, // a reading without a word
+        { u"子猫"_s, false },
+        { u"ねこじた"_s, false },
+        { u"ice"_s, false },
+        { u"cream"_s, false },
+        { u"Ice cream cone"_s, false },
+        { u"мороженое"_s, false }, // the translation
+        { u"cat"_s, false },
+        { u"dog"_s, false },
+        { u"n"_s, false }, // the part of speech
+        { u"a pet"_s, false }, // the comment
+        { u"ねこぜ"_s, false }, // the placeholder row's
+        { UserDictModel::kPlaceholderWord.toString(), false },
+        { QString(), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(user.HasWord(c.word), c.isWord) << c.word.toStdString();
+
+    while (model().count() > 0)
+        ASSERT_TRUE(model().deleteRow(0));
+    EXPECT_FALSE(user.HasWord(u"猫"_s));
+    EXPECT_FALSE(user.HasWord(u"いぬ"_s));
 }
 
 namespace {

@@ -66,6 +66,36 @@ QByteArrayView withoutLeadingTab(QByteArrayView line)
     return line.startsWith('\t') ? line.sliced(1) : line;
 }
 
+// The forms a word or reading field lists, as keys: "足; 脚" and "回る、回す" list two, "~円"
+// is 円 and "けっこん (する)" is けっこん. A note in parentheses and the tilde or wave dash where
+// an affix joins its word are no part of a form (the data's byte 0x7E reads as '‾').
+void addFormsOfField(QByteArrayView field, std::unordered_set<std::string>& keys)
+{
+    const std::optional<QString> text = jlptDecoded(field);
+    if (!text)
+        return;
+    QString form;
+    const auto finishForm = [&] {
+        if (const std::string key = jlptKeyBytes(form.trimmed()); !key.empty())
+            keys.insert(key);
+        form.clear();
+    };
+    int noteDepth = 0;
+    for (const QChar c : *text) {
+        if (c == u'(' || c == u'（')
+            ++noteDepth;
+        else if (c == u')' || c == u'）')
+            noteDepth = std::max(noteDepth - 1, 0);
+        else if (noteDepth > 0 || c == u'~' || c == u'‾' || c == u'〜' || c == u'～')
+            continue;
+        else if (c == u';' || c == u',' || c == u'、')
+            finishForm();
+        else
+            form += c;
+    }
+    finishForm();
+}
+
 // The two bytes at the start as one Shift-JIS code, 0 when there are fewer.
 uint16_t sjisCodeAt(QByteArrayView text)
 {
@@ -501,14 +531,11 @@ bool JLPT::HasWord(const QString& word, const SearchSettings&)
         const int32_t scanned = ScanLines([&words](int32_t, QByteArrayView line) {
             const QByteArrayView fields = withoutLeadingTab(line);
             const qsizetype firstTab = fields.indexOf('\t');
-            const auto add = [&words](QByteArrayView field) {
-                words.emplace(field.data(), static_cast<size_t>(field.size()));
-            };
-            add(fields.first(firstTab < 0 ? fields.size() : firstTab));
+            addFormsOfField(fields.first(firstTab < 0 ? fields.size() : firstTab), words);
             if (firstTab >= 0) {
                 const QByteArrayView reading = fields.sliced(firstTab + 1);
                 const qsizetype secondTab = reading.indexOf('\t');
-                add(reading.first(secondTab < 0 ? reading.size() : secondTab));
+                addFormsOfField(reading.first(secondTab < 0 ? reading.size() : secondTab), words);
             }
             return true;
         });

@@ -152,7 +152,8 @@ public:
     // a line holds the query as Search finds it; nothing for an empty query or no data.
     SearchResult FindEntries(const QString& query, CProgressT* progress, int16_t* matched,
         const SearchSettings& settings = currentSearchSettings()) override;
-    // A line's word or reading is the word, byte for byte in the data's encoding.
+    // A line's word or reading is the word, or one of the forms the field lists ("足; 脚",
+    // "~円", "けっこん (する)"), byte for byte in the data's encoding.
     bool HasWord(
         const QString& word, const SearchSettings& settings = currentSearchSettings()) override;
     const char* GetKindName(char* text, int64_t size) const override;
@@ -202,7 +203,7 @@ private:
     std::vector<uint8_t> mAttributes;
     uint8_t mGreatestLength = 0;
     std::vector<int32_t> mCandidates;
-    // The lines' words and readings, gathered by the first HasWord.
+    // The forms of the lines' words and readings, gathered by the first HasWord.
     std::optional<std::unordered_set<std::string>> mWords;
     int32_t mCursor = 0;
     JLPTFilter mFilter {};

@@ -326,4 +326,72 @@ TEST(StarDictSearch, ModesHeadwordsAndShortTranslations)
         dict.GetArticleText(QStringLiteral("dog"), 1).value_or(QString()), QStringLiteral("hound"));
 }
 
+// A word is a headword whole, compared as the search compares headwords (letter case, the
+// delimiters in the same places); a part of one, a text that goes on past one, or a word of a
+// longer one is none. The headwords lie among 3,000 others, so the catalog narrows every look-up.
+TEST(StarDictSearch, AWordIsAWholeHeadword)
+{
+    TempDir dir;
+    const std::string longHeadword
+        = "the quick brown fox jumps over the lazy dog, then rests a while.";
+    const std::string longestHeadword = std::string(254, 'z') + "y";
+    const std::string longKanji = [] {
+        std::string text;
+        for (int i = 0; i < 16; ++i)
+            text += "一二三四";
+        return text;
+    }();
+    auto entries = numberedEntries(3000);
+    for (const std::string& headword :
+        { std::string("ice cream"), std::string("cat"), std::string("catalog"),
+            std::string("собака"), std::string("Москва"), std::string("食べる"),
+            std::string("食べ物"), longHeadword, longestHeadword, longKanji })
+        entries.emplace_back(headword, "text of " + headword);
+    const auto path = writeStarDict(dir.path(), "words", entries);
+    StarDict dict(path.c_str());
+    ASSERT_TRUE(dict.MakeIndex(nullptr));
+    ASSERT_GT(dict.Catalog().items, 10);
+    ASSERT_EQ(longHeadword.size(), 64u);
+    ASSERT_EQ(longKanji.size(), 192u);
+
+    const struct {
+        std::string word;
+        bool isWord;
+    } cases[] = {
+        { "cat", true },
+        { "CAT", true },
+        { "Ice Cream", true },
+        { "ice-cream", true }, // a delimiter for a delimiter, as the search takes it
+        { "icecream", false },
+        { "ice", false }, // a word of a longer headword
+        { "cream", false },
+        { "ca", false }, // a headword's start
+        { "catalo", false },
+        { "cat and dog", false }, // a text that begins with a headword
+        { "cats", false },
+        { "СОБАКА", true },
+        { "Собака", true },
+        { "москва", true },
+        { "собак", false },
+        { "w01234", true },
+        { "W02999", true },
+        { "w0123", false },
+        { "食べる", true },
+        { "食べ物", true },
+        { "食べ", false },
+        { "食べるな", false },
+        { "食", false },
+        { "たべる", false },
+        { longHeadword, true },
+        { longestHeadword, true }, // 255 bytes: the whole key still
+        // 256 bytes or more are cut to their first 64 characters, which are a headword.
+        { longHeadword + std::string(192, 'x'), false },
+        { longKanji, true },
+        { longKanji + "五五五五五五五五五五五五五五五五五五五五五五", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dict.HasWord(QString::fromStdString(c.word)), c.isWord) << c.word;
+}
+
 } // namespace

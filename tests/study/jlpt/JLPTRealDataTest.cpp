@@ -120,6 +120,12 @@ TEST_F(JLPTRealData, ListedWordsAreFoundAndSearched)
     ASSERT_TRUE(found.rows->GetRow(0, row));
     EXPECT_EQ(row.dictID, 500);
     EXPECT_EQ(row.items, hits);
+
+    // Each form of a field is a word: "べんきょう (する)", "足; 脚", "いく; ゆく", "~円".
+    for (const QString& word : { u"勉強"_s, u"べんきょう"_s, u"足"_s, u"脚"_s, u"ゆく"_s, u"円"_s })
+        EXPECT_TRUE(jlpt.HasWord(word)) << word.toStdString();
+    for (const QString& part : { u"勉"_s, u"勉強する"_s, u"足; 脚"_s })
+        EXPECT_FALSE(jlpt.HasWord(part)) << part.toStdString();
 }
 
 TEST_F(JLPTRealData, TestChoicesAreMeaningsOfWordsOfTheTestWordsKind)

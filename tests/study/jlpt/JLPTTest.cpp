@@ -29,6 +29,7 @@ using yomira::test::TempDir;
 using yomira::test::TemporaryDataFolder;
 using yomira::test::utf8FromSjis;
 using yomira::test::writeFile;
+using yomira::test::writeJLPTDataFile;
 using yomira::test::writeJLPTTestFiles;
 
 namespace {
@@ -193,6 +194,58 @@ TEST_F(JLPTTest, FindWordAndSearchFindTheWordsLine)
     const AttributedText levels = jlpt->FormatWordLevels(found.rows.get());
     EXPECT_EQ(levels.text(), QStringLiteral("JLPT\n%1 (JLPT=1)").arg(jlptTestLine(240)));
     EXPECT_TRUE(jlpt->FormatWordLevels(nullptr).isEmpty());
+}
+
+// A word is a line's word or reading, or one of the forms either lists as the word list writes
+// them ("足; 脚", "~円", "けっこん (する)"); a part of one, a word of its meaning or of a note,
+// and a character Shift_JIS lacks are none. The words are gathered by the first question: the
+// later ones get the same answers.
+TEST_F(JLPTTest, AWordIsALinesWordOrReading)
+{
+    const std::unique_ptr<JLPT> fixture = makeJLPT();
+    const std::vector<QByteArray> listed = [] {
+        std::vector<QByteArray> lines;
+        for (const char* line :
+            { "足; 脚\tあし\tfoot;leg", "行く\tいく; ゆく\tto go", "~円\t~えん\tyen",
+                "結婚\tけっこん (する)\tmarriage", "回る、回す\tまわる、まわす\tto turn",
+                "(花を〜) 生ける, 活ける\t(はなを~) いける\tto arrange (flowers)" })
+            lines.push_back(QByteArray::fromStdString(sjis(line)));
+        return lines;
+    }();
+    writeJLPTDataFile(mDir.file("listed"), listed, { 0, 0, 0, 6 });
+    JLPT asListed(jlptFolderOf(mDir.file("listed")));
+    ASSERT_EQ(asListed.WordCount(), 6);
+
+    struct Case {
+        QString word;
+        bool isWord;
+    };
+    const struct {
+        JLPT& jlpt;
+        std::vector<Case> cases;
+    } lists[] = {
+        { *fixture,
+            { { u"食べる"_s, true }, { u"たべる"_s, true }, { u"高5い"_s, true },
+                { u"た5い"_s, true }, { u"テ6ト"_s, true }, { u"本299"_s, true }, // the last line
+                { u"食べ"_s, false }, { u"べる"_s, false }, { u"本"_s, false },
+                { u"本29"_s, false }, { u"食べるもの"_s, false }, { u"a"_s, false },
+                { u"meaning 5"_s, false }, { u"食べる\tたべる"_s, false }, { u"食べる한"_s, false },
+                { u"食べる\U0001F600"_s, false }, { u"한"_s, false }, { QString(), false } } },
+        { asListed,
+            { { u"足"_s, true }, { u"脚"_s, true }, { u"あし"_s, true }, { u"いく"_s, true },
+                { u"ゆく"_s, true }, { u"円"_s, true }, { u"えん"_s, true }, { u"結婚"_s, true },
+                { u"けっこん"_s, true }, { u"回す"_s, true }, { u"まわる"_s, true },
+                { u"生ける"_s, true }, { u"活ける"_s, true }, { u"いける"_s, true },
+                { u"足; 脚"_s, false }, { u"けっこん (する)"_s, false }, { u"する"_s, false },
+                { u"花"_s, false }, { u"はなを"_s, false }, { u"yen"_s, false } } },
+    };
+    for (int round = 1; round <= 2; ++round) {
+        for (const auto& [jlpt, cases] : lists) {
+            for (const Case& c : cases)
+                EXPECT_EQ(jlpt.HasWord(c.word), c.isWord)
+                    << "round " << round << ": " << c.word.toStdString();
+        }
+    }
 }
 
 TEST_F(JLPTTest, AttributeBytesAndTheStoredWordInfo)

@@ -53,15 +53,22 @@ inline std::vector<QByteArray> jlptTestLines()
     return lines;
 }
 
-// "jlpt_dtc" (head permuted) and "jlpt_je" (recording number 1000 + n for word n) in the
-// folder; the data file's path.
+// "jlpt_dtc" of the lines (head permuted) in the folder; its path.
+inline std::filesystem::path writeJLPTDataFile(const std::filesystem::path& folder,
+    const std::vector<QByteArray>& lines, const JLPTData::LevelCounts& counts)
+{
+    const std::optional<QByteArray> file = buildDataFile(lines, counts, DataFileHead::Permuted);
+    std::filesystem::create_directories(folder);
+    writeFile(folder / "jlpt_dtc", file ? file->toStdString() : std::string());
+    return folder / "jlpt_dtc";
+}
+
+// "jlpt_dtc" and "jlpt_je" (recording number 1000 + n for word n) in the folder; the data
+// file's path.
 inline std::filesystem::path writeJLPTTestFiles(const std::filesystem::path& folder)
 {
     const std::vector<QByteArray> lines = jlptTestLines();
-    const std::optional<QByteArray> file
-        = buildDataFile(lines, kJLPTTestCounts, DataFileHead::Permuted);
-    std::filesystem::create_directories(folder);
-    writeFile(folder / "jlpt_dtc", file ? file->toStdString() : std::string());
+    writeJLPTDataFile(folder, lines, kJLPTTestCounts);
     std::string recordings;
     for (size_t n = 0; n < lines.size(); ++n)
         recordings += std::to_string(1000 + n) + "\n";
