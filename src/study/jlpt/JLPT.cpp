@@ -40,7 +40,8 @@ std::optional<QString> jlptDecoded(QByteArrayView bytes)
 }
 
 // Where the whole key first occurs in the line at the start of a character, at the line's
-// start or after a separator byte: what counts as finding the word. A match inside a
+// start or after a separator (a blank or an ASCII mark, or Japanese punctuation such as 、):
+// what counts as finding the word. A match inside a
 // character (a trail byte that reads as a letter) is none.
 struct JLPTLineMatch {
     int64_t position = -1;
@@ -51,11 +52,18 @@ struct JLPTLineMatch {
 JLPTLineMatch matchInLine(const std::string& line, const std::string& key)
 {
     const char* character = line.c_str();
+    const char* before = nullptr; // the character before it
     for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
         const char* const match = line.c_str() + at;
-        while (character < match)
+        while (character < match) {
+            before = character;
             character = nextSJISChar(character);
-        if (character == match && (at == 0 || isSeparatorChar(static_cast<uint8_t>(match[-1]))))
+        }
+        // A form after 、 starts a word too: its trail byte is no separator by itself.
+        const bool separated = !before
+            || (isDoubleByteLead(before) ? isSJISSymbol(before)
+                                         : isSeparatorChar(static_cast<uint8_t>(*before)));
+        if (character == match && separated)
             return { static_cast<int64_t>(at), static_cast<int64_t>(key.size()), true };
     }
     return {};

@@ -246,6 +246,12 @@ TEST_F(JLPTTest, AWordIsALinesWordOrReading)
                     << "round " << round << ": " << c.word.toStdString();
         }
     }
+    // The list's search finds each of its words, a form after 、 too.
+    for (const Case& c : lists[1].cases) {
+        if (c.isWord)
+            EXPECT_TRUE(asListed.FindEntries(c.word, nullptr, nullptr).hasRows())
+                << c.word.toStdString();
+    }
 }
 
 TEST_F(JLPTTest, AttributeBytesAndTheStoredWordInfo)
