@@ -309,8 +309,12 @@ SearchResult TKanjiDict::FindEntries(
 
 bool TKanjiDict::HasWord(const QString& word, const SearchSettings& settings)
 {
-    if (word.size() == 1 && isKanjiChar(word.front().unicode()))
-        return IndexOfUnicode(word.front().unicode()) >= 0;
+    if (word.size() == 1 && isKanjiChar(word.front().unicode())) {
+        // Found as the search finds kanji: by their code in the dictionary's encoding.
+        unsigned char key[kPascalBufferSize] = {};
+        fromUnicodeToPString(word, key, GetEncoding(), nullptr);
+        return key[0] == 2 && FindKanjiOfText(key, nullptr) > 0;
+    }
     const bool japanese = std::ranges::any_of(word, [](QChar unit) {
         return isKanjiChar(unit.unicode()) || isHiraganaChar(unit.unicode())
             || isKatakanaChar(unit.unicode());
