@@ -248,9 +248,10 @@ TEST_F(JLPTTest, AWordIsALinesWordOrReading)
     }
     // The list's search finds each of its words, a form after 、 too.
     for (const Case& c : lists[1].cases) {
-        if (c.isWord)
+        if (c.isWord) {
             EXPECT_TRUE(asListed.FindEntries(c.word, nullptr, nullptr).hasRows())
                 << c.word.toStdString();
+        }
     }
 }
 
