@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QStringEncoder>
@@ -841,6 +843,51 @@ TEST(TextDocumentWriting, SaveIsOfferedOnlyForEditsAndClearsTheMarkWhenWritten)
     EXPECT_EQ(QString::fromStdString(readFile(environment.dir.file("notes.txt"))), u"new old"_s);
     EXPECT_FALSE(window.saveAction()->isEnabled());
     EXPECT_FALSE(document->isDocumentEdited());
+}
+
+// An edit marks the window however it comes, not only by a key: Japanese committed by an input
+// method, a paste or cut from the Edit menu, a drop. Unmarked, the window would close without
+// asking and the edit be lost.
+TEST(TextDocumentWriting, EveryEditMarksTheWindowEdited)
+{
+    const TextEnvironment environment;
+    TextDocument* document = environment.open(
+        environment.write("notes.txt", "一行目\n二行目\n"), Encoding::DetectAutomatically);
+    ASSERT_NE(document, nullptr);
+    MyTextView& view = *document->textView();
+    const auto selectFirstLine = [&view] {
+        QTextCursor cursor(view.document());
+        cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        view.setTextCursor(cursor);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        QString text;
+    } edits[] = {
+        { "input method", [&view] { typeText(&view, u"猫"_s); }, u"猫一行目\n二行目\n"_s },
+        { "cut", [&] { selectFirstLine(), view.cut(); }, u"\n二行目\n"_s },
+        { "paste", [&view] { view.paste(); }, u"猫一行目\n二行目\n"_s },
+        { "drop",
+            [&view] {
+                QMimeData dropped;
+                dropped.setText(u"犬"_s);
+                const QPointF at = view.cursorRect(QTextCursor(view.document())).center();
+                QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+                QApplication::sendEvent(view.viewport(), &enter);
+                QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+                QApplication::sendEvent(view.viewport(), &drop);
+            },
+            u"犬猫一行目\n二行目\n"_s },
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        document->setDocumentEdited(false);
+        view.moveCursor(QTextCursor::Start);
+        e.edit();
+        EXPECT_EQ(view.toPlainText(), e.text);
+        EXPECT_TRUE(document->isDocumentEdited());
+    }
 }
 
 TEST(TextDocumentWriting, TheCallersCompletionHearsTheResultAfterTheSave)
