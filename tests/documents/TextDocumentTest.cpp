@@ -746,6 +746,68 @@ TEST(TextDocumentReverting, TheTextIsReadAgainInItsOwnEncoding)
     }
 }
 
+// A Revert to Saved that cannot read the file (saved as UTF-16, which is never read back, or as
+// RTF broken since) leaves the form of the text as the file it was read from had it: a later
+// Save as plain text writes its line ends, byte-order mark and unread bytes as they were.
+TEST(TextDocumentReverting, AFailedRevertLeavesTheFormOfTheTextAsItWas)
+{
+    const TextEnvironment environment;
+    const auto cp932 = [](const QString& text) {
+        return encodeUserText(text, Encoding::DOSJapanese).value_or("(none)");
+    };
+    const auto withMark = [](const QString& text) { return "\xEF\xBB\xBF" + text.toUtf8(); };
+    const auto utf16 = [](const QString& text) {
+        QStringEncoder encoder(QStringConverter::Utf16, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    const QString lines = u"一行目\r\n二行目\r\n"_s;
+    const QString edited = u"前後一行目\r\n二行目\r\n"_s;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString savedAs; // the type the text is saved in before the Revert
+        QByteArray saved; // the file's bytes, saved as plain text after it
+    } cases[] = {
+        { "utf-8-mark-crlf.txt", withMark(lines), kUnicode, utf16(edited) },
+        { "utf-8-mark-crlf-rtf.txt", withMark(lines), kRtf, withMark(edited) },
+        { "cp932-bad-bytes.txt", cp932(u"一行目\r\n"_s) + "\x82\xFF" + cp932(u"二行目\r\n"_s), kRtf,
+            cp932(u"前後一行目\r\n"_s) + "\x82\xFF" + cp932(u"二行目\r\n"_s) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = environment.write(c.name, c.bytes.toStdString());
+        TextDocument* document = environment.open(path, Encoding::DetectAutomatically);
+        ASSERT_NE(document, nullptr);
+        typeText(document->textView(), u"前"_s);
+        // UTF-16 over the file itself; RTF beside it, then broken.
+        const std::string savedAs = c.savedAs == kRtf ? std::string(c.name) + ".rtf" : c.name;
+        document->saveToFile(environment.path(savedAs), c.savedAs, Document::SaveOperation::SaveAs);
+        ASSERT_EQ(document->typeName(), c.savedAs);
+        if (c.savedAs == kRtf)
+            writeFile(environment.dir.file(savedAs), "plain words");
+        typeText(document->textView(), u"後"_s);
+
+        const auto bridge = std::make_shared<FakeUiBridge>();
+        const UiBridge::Installed installed(bridge);
+        bridge->answers = { kAlertFirstButton, kAlertFirstButton };
+        EXPECT_FALSE(document->revertToSaved());
+        ASSERT_EQ(bridge->alerts.size(), 2u);
+        EXPECT_TRUE(bridge->alerts[1].message.contains(u"could not be reverted"_s))
+            << bridge->alerts[1].message.toStdString();
+
+        if (c.savedAs == kRtf)
+            document->saveToFile(path, kUtf8, Document::SaveOperation::SaveAs);
+        else
+            document->save();
+        EXPECT_EQ(bridge->alerts.size(), 2u) << "nothing asked";
+        EXPECT_EQ(QByteArray::fromStdString(readFile(environment.dir.file(c.name)))
+                      .toHex(' ')
+                      .toStdString(),
+            c.saved.toHex(' ').toStdString());
+        document->close();
+    }
+}
+
 bool startsBold(const TextDocument& document)
 {
     QTextCursor cursor(document.textView()->document());
