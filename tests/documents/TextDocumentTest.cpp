@@ -393,9 +393,10 @@ void typeText(QWidget* view, const QString& text)
 
 // Japanese text with a few bytes that read in no encoding, opened with Auto detect, reads in the
 // encoding of the rest, each such byte a U+FFFD; a word typed at its end is saved in that
-// encoding, nothing asked, every other byte as it was, the bad ones too. Cyrillic text reads
-// in a Cyrillic code page as before. From one line to many, the texts word lists read too.
-TEST(TextDocumentWriting, AFewBadBytesDoNotDecideTheEncodingAndAreSavedAsTheyWere)
+// encoding, nothing asked, every other byte as it was, the bad ones too. Russian text reads as
+// its letters in the code page it was written in. From one word to many lines, the texts word
+// lists read too.
+TEST(TextDocumentWriting, UserTextsReadAsWrittenAndTheirBytesAreSavedAsTheyWere)
 {
     const TextEnvironment environment;
     const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertSecondButton));
@@ -408,13 +409,11 @@ TEST(TextDocumentWriting, AFewBadBytesDoNotDecideTheEncodingAndAreSavedAsTheyWer
         const CFStringEncoding readIn = document->writeEncoding();
         const QStringList lines
             = document->textView()->toPlainText().split(u'\n', Qt::SkipEmptyParts);
-        if (c.japanese) {
+        if (c.japanese)
             EXPECT_EQ(readIn, c.encoding);
-            EXPECT_EQ(lines, c.lines);
-        } else {
+        else
             EXPECT_TRUE(isCyrillicCodePage(readIn)) << readIn;
-            EXPECT_FALSE(lines.join(u'\n').contains(QChar::ReplacementCharacter));
-        }
+        EXPECT_EQ(lines, c.lines);
         const QString typed = c.japanese ? u"ねこ"_s : u"кот"_s;
         QTest::keyClick(document->textView(), Qt::Key_End, Qt::ControlModifier);
         typeText(document->textView(), typed);
