@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -43,6 +44,12 @@ MyTextView::MyTextView(QWidget* parent)
     setAcceptRichText(true);
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
+    // Each edit of the user's is an undo step, however it came: typed, committed by an input
+    // method, pasted or cut from a menu, dropped. Each marks the window, so that closing it asks.
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        if (!mPlacingText)
+            markEdited();
+    });
 }
 
 MyTextView::~MyTextView() = default;
@@ -104,6 +111,7 @@ bool MyTextView::appendAttributedString(const QTextDocument* text)
 
 void MyTextView::setText(const QVariant& text)
 {
+    const QScopedValueRollback placing(mPlacingText, true);
     if (text.isNull()) {
         clear();
         return;

@@ -159,4 +159,6 @@ private:
     std::optional<std::optional<QString>> mLinkedTextFolder;
     QString mPressedAnchor;
     QPoint mPressPosition;
+    // Text the program puts in place of the whole, which is no edit of the user's.
+    bool mPlacingText = false;
 };

@@ -54,9 +54,6 @@ QString textDocumentText(const char* text)
     return QCoreApplication::translate("TextDocument", text);
 }
 
-// Lines of a text not read from a file end in LF.
-const QString kNewTextLineEnd = QStringLiteral("\n");
-
 // The text of an .rtfd package; its other files are the pictures and attachments it names.
 const QString kPackageText = QStringLiteral("TXT.rtf");
 // Larger attachments are left out rather than read into memory whole.
@@ -236,7 +233,6 @@ QString textAsWritten(const QTextDocument& document)
 
 TextPane::TextPane(Document& document)
     : mDocument(document)
-    , mLineEnd(kNewTextLineEnd)
 {
 }
 
@@ -281,13 +277,12 @@ bool TextPane::isRtfPackage(const QString& path, const QString& type)
 
 bool TextPane::readFromData(const QByteArray& data, const QString& type, QString* error)
 {
-    mFileContents.reset();
-    mLineEnd = kNewTextLineEnd;
-    mByteOrderMark.reset();
-    mReadEncoding = Encoding::DetectAutomatically;
-    bool read = false;
+    // A read that fails leaves the text and its form as they were: a later Save of the text
+    // kept writes the line ends, mark and bytes its file had.
+    PlainTextForm form;
+    std::unique_ptr<QTextDocument> read;
     if (type == kUtf8)
-        read = readPlainText(data, error);
+        read = readPlainText(data, error, form);
     else if (type == kHtml || type == kHtmlSource)
         read = readHtml(data, error);
     else if (type == kRtf)
@@ -301,19 +296,25 @@ bool TextPane::readFromData(const QByteArray& data, const QString& type, QString
             textDocumentText(
                 QT_TRANSLATE_NOOP("TextDocument", "Documents of type %1 cannot be read."))
                 .arg(type));
-    if (read)
-        loadFileContents();
-    return read;
+    if (!read)
+        return false;
+    if (type == kUtf8) {
+        // Saved back as it came, until the user chooses another encoding.
+        mDocument.setWriteEncoding(form.readEncoding);
+    }
+    showRead(std::move(read), std::move(form));
+    return true;
 }
 
-bool TextPane::readPlainText(const QByteArray& data, QString* error)
+std::unique_ptr<QTextDocument> TextPane::readPlainText(
+    const QByteArray& data, QString* error, PlainTextForm& form) const
 {
     const QString path = mDocument.filePath();
     if (path.isEmpty()) {
         setError(error,
             textDocumentText(
                 QT_TRANSLATE_NOOP("TextDocument", "A text document is read from a file.")));
-        return false;
+        return nullptr;
     }
     CFStringEncoding readIn = Encoding::DetectAutomatically;
     std::optional<MarkedText> text;
@@ -331,22 +332,18 @@ bool TextPane::readPlainText(const QByteArray& data, QString* error)
         setError(error,
             textDocumentText(
                 QT_TRANSLATE_NOOP("TextDocument", "The text is in none of the encodings tried.")));
-        return false;
+        return nullptr;
     }
     if (!text->undecoded.isEmpty())
         qCInfo(lcTextPane) << path << "bytes that read in no way, kept as they are:"
                            << text->undecoded.size();
-    mFileContents = std::make_unique<QTextDocument>();
-    setMarkedText(*mFileContents, *text);
-    // Saved back as it came, until the user chooses another encoding.
-    mDocument.setWriteEncoding(readIn);
-    mReadEncoding = readIn;
-    mLineEnd = lineEndOf(text->text);
-    mByteOrderMark = marked;
-    return true;
+    auto document = std::make_unique<QTextDocument>();
+    setMarkedText(*document, *text);
+    form = { lineEndOf(text->text), marked, readIn };
+    return document;
 }
 
-bool TextPane::readHtml(const QByteArray& data, QString* error)
+std::unique_ptr<QTextDocument> TextPane::readHtml(const QByteArray& data, QString* error)
 {
     std::unique_ptr<QTextDocument> document
         = readHtmlWithOptions(data, TextWebPreferences::webOption());
@@ -354,35 +351,41 @@ bool TextPane::readHtml(const QByteArray& data, QString* error)
         setError(error,
             textDocumentText(QT_TRANSLATE_NOOP(
                 "TextDocument", "The file holds no HTML text that can be shown.")));
-        return false;
+        return nullptr;
     }
-    mFileContents = std::move(document);
-    return true;
+    return document;
 }
 
-bool TextPane::readRichText(
+std::unique_ptr<QTextDocument> TextPane::readRichText(
     const QByteArray& data, QString* error, const RtfAttachmentSource& attachments)
 {
     auto document = std::make_unique<QTextDocument>();
     document->setDefaultFont(textFont());
     if (!readRtf(data, *document, error, attachments))
-        return false;
-    mFileContents = std::move(document);
-    return true;
+        return nullptr;
+    return document;
 }
 
 bool TextPane::readRtfPackage(const QString& folder, QString* error)
 {
-    mFileContents.reset();
     QFile text(QDir(folder).filePath(kPackageText));
     if (!text.open(QIODevice::ReadOnly)) {
         setError(error, text.errorString());
         return false;
     }
-    if (!readRichText(text.readAll(), error, packageFiles(folder)))
+    std::unique_ptr<QTextDocument> read
+        = readRichText(text.readAll(), error, packageFiles(folder));
+    if (!read)
         return false;
-    loadFileContents();
+    showRead(std::move(read), {});
     return true;
+}
+
+void TextPane::showRead(std::unique_ptr<QTextDocument> read, PlainTextForm form)
+{
+    mFileContents = std::move(read);
+    mForm = std::move(form);
+    loadFileContents();
 }
 
 void TextPane::loadFileContents()
@@ -416,7 +419,8 @@ std::optional<QByteArray> TextPane::dataOfType(const QString& type) const
         return QByteArray(encoder.encode(plainTextToWrite().text));
     }
     if (type == kUtf8)
-        return encodePlainText(plainTextToWrite(), mDocument.writeEncoding(), mByteOrderMark);
+        return encodePlainText(
+            plainTextToWrite(), mDocument.writeEncoding(), mForm.byteOrderMark);
     if (type == kRtf)
         return writeRtf(text);
     if (type == kRtfd)
@@ -429,18 +433,18 @@ MarkedText TextPane::plainTextToWrite() const
     // Text the program made (results) is saved without the engine's marks; the user's own text
     // as written.
     if (mTextView->isReadOnly())
-        return { plainText(mTextView->toPlainText()).replace(u'\n', mLineEnd), {} };
+        return { plainText(mTextView->toPlainText()).replace(u'\n', mForm.lineEnd), {} };
     const QTextDocument& document = *mTextView->document();
     // Undecoded bytes are of the encoding read: in any other the marks are text.
     const QHash<int, char> kept
-        = mDocument.writeEncoding() == mReadEncoding ? keptBytes(document) : QHash<int, char>();
+        = mDocument.writeEncoding() == mForm.readEncoding ? keptBytes(document) : QHash<int, char>();
     QString raw = textAsWritten(document);
     if (kept.isEmpty())
-        return { raw.replace(u'\n', mLineEnd), {} };
+        return { raw.replace(u'\n', mForm.lineEnd), {} };
     MarkedText text;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         if (raw[i] == u'\n') {
-            text.text += mLineEnd;
+            text.text += mForm.lineEnd;
             continue;
         }
         if (const auto byte = kept.constFind(static_cast<int>(i)); byte != kept.constEnd())

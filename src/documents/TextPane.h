@@ -92,18 +92,27 @@ private:
     // ending as the file's did; written in the encoding the file was read in, the bytes that
     // read as no character stand again for their marks.
     MarkedText plainTextToWrite() const;
-    bool readPlainText(const QByteArray& data, QString* error);
-    bool readHtml(const QByteArray& data, QString* error);
-    bool readRichText(
+
+    // The form of the plain text file read, which a Save writes again; a new text's, or one read
+    // from another type, is LF and the encoding's usual mark.
+    struct PlainTextForm {
+        QString lineEnd = QStringLiteral("\n");
+        // Whether it began with a byte-order mark; nothing when it was not Unicode.
+        std::optional<bool> byteOrderMark;
+        // Its encoding, whose undecoded bytes the marks keep.
+        CFStringEncoding readEncoding = Encoding::DetectAutomatically;
+    };
+    // The text of the data and its form; nothing, with the error, when it cannot be read.
+    std::unique_ptr<QTextDocument> readPlainText(
+        const QByteArray& data, QString* error, PlainTextForm& form) const;
+    static std::unique_ptr<QTextDocument> readHtml(const QByteArray& data, QString* error);
+    static std::unique_ptr<QTextDocument> readRichText(
         const QByteArray& data, QString* error, const RtfAttachmentSource& attachments = {});
+    // Takes a text read in place of the one shown, with its form.
+    void showRead(std::unique_ptr<QTextDocument> read, PlainTextForm form);
 
     Document& mDocument;
     QPointer<MyTextView> mTextView;
     std::unique_ptr<QTextDocument> mFileContents;
-    // The form of the plain text file read: its line end, and whether it began with a
-    // byte-order mark (nothing when it was not Unicode: the encoding's usual choice).
-    QString mLineEnd;
-    std::optional<bool> mByteOrderMark;
-    // The encoding of the plain text file read, whose undecoded bytes the marks keep.
-    CFStringEncoding mReadEncoding = Encoding::DetectAutomatically;
+    PlainTextForm mForm;
 };

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "japanese/EncodingDetection.h"
+#include "japanese/RussianCodePage.h"
 #include "japanese/TextConverter.h"
 
 namespace {
@@ -255,7 +256,8 @@ bool readsAllButAFew(QByteArrayView bytes, const MarkedText& read)
 }
 
 // Whether the characters past ASCII are mostly everyday Japanese; read as EUC-JP, with kana
-// among them: KOI8-R's small letters are EUC-JP's bytes of first-level kanji, never of kana.
+// among them: KOI8-R's small letters and Windows Cyrillic's capitals are EUC-JP's bytes of
+// first-level kanji, never of kana.
 bool looksJapanese(const QString& text, CFStringEncoding encoding)
 {
     const std::bitset<0x10000>& everyday = everydayJapanese();
@@ -294,29 +296,52 @@ std::optional<CFStringEncoding> encodingOfMostOfText(QByteArrayView bytes)
     return std::nullopt;
 }
 
-std::optional<CFStringEncoding> userTextEncoding(
+std::optional<CFStringEncoding> userTextEncodingShown(
     QByteArrayView bytes, CFStringEncoding chosen, std::optional<CFStringEncoding> remembered)
 {
     const std::optional<CFStringEncoding> shown = japaneseEncodingOfBytes(bytes);
     const bool escapes = shown == Encoding::ISO2022JP;
-    const auto readsWhole = [bytes](std::optional<CFStringEncoding> trial) {
+    const auto wholeReading = [bytes](std::optional<CFStringEncoding> trial) {
         return trial && *trial != Encoding::DetectAutomatically && *trial != Encoding::Undetermined
-            && decodeUserText(bytes, *trial);
+            ? decodeUserText(bytes, *trial)
+            : std::nullopt;
     };
     for (const std::optional<CFStringEncoding> trial :
-        { std::optional(chosen), escapes ? shown : std::nullopt, std::optional(Encoding::UTF8),
-            escapes ? std::nullopt : shown, remembered, std::optional(Encoding::DOSJapanese),
+        { std::optional(chosen), escapes ? shown : std::nullopt, std::optional(Encoding::UTF8) }) {
+        if (wholeReading(trial))
+            return trial;
+    }
+    for (const std::optional<CFStringEncoding> trial :
+        { escapes ? std::nullopt : shown, remembered, std::optional(Encoding::DOSJapanese),
             std::optional(Encoding::ShiftJISX0213), std::optional(Encoding::ShiftJIS),
             std::optional(Encoding::EUCJP) }) {
-        if (readsWhole(trial))
-            return trial;
+        const std::optional<QString> text = wholeReading(trial);
+        if (!text)
+            continue;
+        // Russian text often reads whole in a Japanese encoding, as half-width katakana or a few
+        // rare kanji (in EUC-JP, kanji without kana): such a reading gives way to one that reads
+        // as Russian.
+        if (!looksJapanese(*text, *trial)) {
+            if (const std::optional<CFStringEncoding> russian = russianCodePageOfBytes(bytes))
+                return russian;
+        }
+        return trial;
     }
     if (const std::optional<CFStringEncoding> most = encodingOfMostOfText(bytes))
         return most;
+    return russianCodePageOfBytes(bytes);
+}
+
+std::optional<CFStringEncoding> userTextEncoding(
+    QByteArrayView bytes, CFStringEncoding chosen, std::optional<CFStringEncoding> remembered)
+{
+    if (const std::optional<CFStringEncoding> shown
+        = userTextEncodingShown(bytes, chosen, remembered))
+        return shown;
     for (const CFStringEncoding trial :
         { Encoding::WindowsCyrillic, Encoding::MacCyrillic, Encoding::KOI8R,
             Encoding::ISOLatinCyrillic, Encoding::ISO2022JP, Encoding::ISOLatin1 }) {
-        if (readsWhole(trial))
+        if (decodeUserText(bytes, trial))
             return trial;
     }
     return std::nullopt;

@@ -80,15 +80,26 @@ std::optional<CFStringEncoding> japaneseEncodingOfBytes(QByteArrayView bytes);
 //   encodingOfMostOfText(windowsCyrillic("Съешь же ещё"))             // -> nothing
 std::optional<CFStringEncoding> encodingOfMostOfText(QByteArrayView bytes);
 
-// The encoding a user's text is read in: the first of the chosen encoding, the Japanese
+// The encoding a user's text shows it is in: the first of the chosen encoding, the Japanese
 // encoding the bytes show by themselves when that is ISO-2022-JP (its escapes are ASCII, which
-// UTF-8 would take as it stands), UTF-8, any other Japanese encoding they show (before a
-// remembered default: Mac Japanese takes most EUC-JP as half-width katakana), the remembered
-// one, DOS Japanese, Shift_JIS X0213, Shift_JIS and EUC-JP that reads the bytes whole; else
-// the encoding most of the text reads in (encodingOfMostOfText), its bad bytes read as marks;
-// else the first of Windows Cyrillic, Mac Cyrillic, KOI8-R, ISO Latin Cyrillic, ISO-2022-JP
-// and ISO Latin 1 that reads them whole. 0xF000 and 0xFFFF are never tried. Nothing when no
-// encoding reads them.
+// UTF-8 would take as it stands) and UTF-8 that reads the bytes whole; then the first of any
+// other Japanese encoding they show (before a remembered default: Mac Japanese takes most EUC-JP
+// as half-width katakana), the remembered one, DOS Japanese, Shift_JIS X0213, Shift_JIS and
+// EUC-JP that reads them whole, unless what it reads does not look Japanese (as
+// encodingOfMostOfText judges: Russian text reads so as half-width katakana or a few rare kanji)
+// while a Cyrillic code page reads them as Russian (russianCodePageOfBytes), which is taken
+// then; else the encoding most of the text reads in (encodingOfMostOfText), its bad bytes read
+// as marks; else the Cyrillic code page that reads them as Russian. 0xF000 and 0xFFFF are never
+// tried. Nothing when the text shows no encoding.
+//
+//   userTextEncodingShown(koi8r("привет мир"), DetectAutomatically)   // -> KOI8-R, not the
+//                                                                        // half-width ﾐﾒﾉﾗﾅﾔ ﾍﾉﾒ
+std::optional<CFStringEncoding> userTextEncodingShown(QByteArrayView bytes,
+    CFStringEncoding chosen, std::optional<CFStringEncoding> remembered = std::nullopt);
+
+// The encoding a user's text is read in: userTextEncodingShown, else the first of Windows
+// Cyrillic, Mac Cyrillic, KOI8-R, ISO Latin Cyrillic, ISO-2022-JP and ISO Latin 1 that reads
+// the bytes whole. Nothing when no encoding reads them.
 std::optional<CFStringEncoding> userTextEncoding(QByteArrayView bytes, CFStringEncoding chosen,
     std::optional<CFStringEncoding> remembered = std::nullopt);
 

@@ -38,18 +38,6 @@ QString shownText(QByteArrayView bytes, CFStringEncoding encoding)
     return decodeMarkingBadBytes(bytes, encoding).value_or(MarkedText {}).text;
 }
 
-// The Japanese encoding the bytes tell by themselves, when it takes them whole: a trial
-// decoding would take most short EUC-JP text for Shift-JIS.
-std::optional<CFStringEncoding> japaneseEncodingToldByBytes(const QByteArray& bytes)
-{
-    std::optional<CFStringEncoding> told = japaneseEncodingOfBytes(bytes);
-    if (told && isWindowsShiftJis(*told))
-        told = kShiftJISFamily;
-    if (!told || !decodeUserText(bytes, *told))
-        return std::nullopt;
-    return told;
-}
-
 bool isLineEnd(char16_t unit)
 {
     return unit == u'\r' || unit == u'\n' || unit == 0;
@@ -97,13 +85,6 @@ template <typename Units> QList<LineSpan> lineSpans(const Units& units, qsizetyp
     return spans;
 }
 
-// The encoding most of the list reads in (encodingOfMostOfText), Shift-JIS as a list reads it.
-std::optional<CFStringEncoding> encodingOfMostOfList(const QByteArray& bytes)
-{
-    const std::optional<CFStringEncoding> most = encodingOfMostOfText(bytes);
-    return most && isWindowsShiftJis(*most) ? kShiftJISFamily : most;
-}
-
 CFStringEncoding wordListEncoding(
     const QString& fileName, const QByteArray& bytes, CFStringEncoding requested)
 {
@@ -119,19 +100,16 @@ CFStringEncoding wordListEncoding(
         = guessed ? detectBytesEncoding(bytes.constData(), bytes.size()) : requested;
     if (isUTF16Encoding(detected))
         return detected;
-    const std::optional<CFStringEncoding> ofMost = encodingOfMostOfList(bytes);
-    if (ofMost == Encoding::UTF8)
+    if (encodingOfMostOfText(bytes) == Encoding::UTF8)
         return Encoding::UTF8;
     if (!guessed)
         return requested;
     if (fileName.contains(u"edict"_s))
         return kShiftJISFamily;
-    if (const std::optional<CFStringEncoding> told = japaneseEncodingToldByBytes(bytes))
-        return *told;
-    // A trial decoding that took the whole file.
-    if (detected == Encoding::UTF8 || detected == kShiftJISFamily || detected == Encoding::EUCJP)
-        return detected;
-    return ofMost.value_or(detected);
+    // As documents and imports read a user's text, Shift-JIS as lists read it.
+    const CFStringEncoding read
+        = userTextEncoding(bytes, Encoding::DetectAutomatically).value_or(detected);
+    return isWindowsShiftJis(read) ? kShiftJISFamily : read;
 }
 
 QString wordListSeparator(const QString& fileName, const QByteArray& bytes)

@@ -58,10 +58,11 @@ struct WordListFileContents {
 // Reads the word-list file in the encoding (Encoding::DetectAutomatically guesses it; 4, the
 // UTF-8 of the other numbering, is taken as UTF-8). A file starting with a UTF-8 byte order
 // mark, or whose bytes past ASCII are valid UTF-8 but for a few, is read as UTF-8 when the
-// encoding is guessed or Mac Japanese; otherwise an "edict" list guessed is Mac Japanese and
-// any other file is detected from its bytes, where a few bytes that do not decode do not
-// decide: the Japanese encoding the rest reads in (encodingOfMostOfText) is taken before a
-// Cyrillic code page. The separator is "," for a "csv" extension, TAB for "tsv", else guessed
+// encoding is guessed or Mac Japanese; otherwise an "edict" list guessed is Mac Japanese, UTF-16
+// shows itself, and any other file guessed is read as documents read a user's text
+// (userTextEncoding): a few bytes that do not decode do not decide, and Russian reads in the
+// Cyrillic code page whose letters it is written in, though a Japanese encoding reads it whole.
+// The separator is "," for a "csv" extension, TAB for "tsv", else guessed
 // from the bytes, and " — " whenever the name holds "Пары". Lines end at CR, LF or NUL; empty
 // lines are skipped. Each row keeps its file line (DictEntry::fileLine) with the line ends
 // after it. A line that does not decode is a row all the same: its cells show what decodes,

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QStringEncoder>
@@ -391,9 +393,10 @@ void typeText(QWidget* view, const QString& text)
 
 // Japanese text with a few bytes that read in no encoding, opened with Auto detect, reads in the
 // encoding of the rest, each such byte a U+FFFD; a word typed at its end is saved in that
-// encoding, nothing asked, every other byte as it was, the bad ones too. Cyrillic text reads
-// in a Cyrillic code page as before. From one line to many, the texts word lists read too.
-TEST(TextDocumentWriting, AFewBadBytesDoNotDecideTheEncodingAndAreSavedAsTheyWere)
+// encoding, nothing asked, every other byte as it was, the bad ones too. Russian text reads as
+// its letters in the code page it was written in. From one word to many lines, the texts word
+// lists read too.
+TEST(TextDocumentWriting, UserTextsReadAsWrittenAndTheirBytesAreSavedAsTheyWere)
 {
     const TextEnvironment environment;
     const UiBridge::Installed bridge(std::make_shared<AnsweringBridge>(kAlertSecondButton));
@@ -406,13 +409,11 @@ TEST(TextDocumentWriting, AFewBadBytesDoNotDecideTheEncodingAndAreSavedAsTheyWer
         const CFStringEncoding readIn = document->writeEncoding();
         const QStringList lines
             = document->textView()->toPlainText().split(u'\n', Qt::SkipEmptyParts);
-        if (c.japanese) {
+        if (c.japanese)
             EXPECT_EQ(readIn, c.encoding);
-            EXPECT_EQ(lines, c.lines);
-        } else {
+        else
             EXPECT_TRUE(isCyrillicCodePage(readIn)) << readIn;
-            EXPECT_FALSE(lines.join(u'\n').contains(QChar::ReplacementCharacter));
-        }
+        EXPECT_EQ(lines, c.lines);
         const QString typed = c.japanese ? u"ねこ"_s : u"кот"_s;
         QTest::keyClick(document->textView(), Qt::Key_End, Qt::ControlModifier);
         typeText(document->textView(), typed);
@@ -744,6 +745,68 @@ TEST(TextDocumentReverting, TheTextIsReadAgainInItsOwnEncoding)
     }
 }
 
+// A Revert to Saved that cannot read the file (saved as UTF-16, which is never read back, or as
+// RTF broken since) leaves the form of the text as the file it was read from had it: a later
+// Save as plain text writes its line ends, byte-order mark and unread bytes as they were.
+TEST(TextDocumentReverting, AFailedRevertLeavesTheFormOfTheTextAsItWas)
+{
+    const TextEnvironment environment;
+    const auto cp932 = [](const QString& text) {
+        return encodeUserText(text, Encoding::DOSJapanese).value_or("(none)");
+    };
+    const auto withMark = [](const QString& text) { return "\xEF\xBB\xBF" + text.toUtf8(); };
+    const auto utf16 = [](const QString& text) {
+        QStringEncoder encoder(QStringConverter::Utf16, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    const QString lines = u"一行目\r\n二行目\r\n"_s;
+    const QString edited = u"前後一行目\r\n二行目\r\n"_s;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString savedAs; // the type the text is saved in before the Revert
+        QByteArray saved; // the file's bytes, saved as plain text after it
+    } cases[] = {
+        { "utf-8-mark-crlf.txt", withMark(lines), kUnicode, utf16(edited) },
+        { "utf-8-mark-crlf-rtf.txt", withMark(lines), kRtf, withMark(edited) },
+        { "cp932-bad-bytes.txt", cp932(u"一行目\r\n"_s) + "\x82\xFF" + cp932(u"二行目\r\n"_s), kRtf,
+            cp932(u"前後一行目\r\n"_s) + "\x82\xFF" + cp932(u"二行目\r\n"_s) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = environment.write(c.name, c.bytes.toStdString());
+        TextDocument* document = environment.open(path, Encoding::DetectAutomatically);
+        ASSERT_NE(document, nullptr);
+        typeText(document->textView(), u"前"_s);
+        // UTF-16 over the file itself; RTF beside it, then broken.
+        const std::string savedAs = c.savedAs == kRtf ? std::string(c.name) + ".rtf" : c.name;
+        document->saveToFile(environment.path(savedAs), c.savedAs, Document::SaveOperation::SaveAs);
+        ASSERT_EQ(document->typeName(), c.savedAs);
+        if (c.savedAs == kRtf)
+            writeFile(environment.dir.file(savedAs), "plain words");
+        typeText(document->textView(), u"後"_s);
+
+        const auto bridge = std::make_shared<FakeUiBridge>();
+        const UiBridge::Installed installed(bridge);
+        bridge->answers = { kAlertFirstButton, kAlertFirstButton };
+        EXPECT_FALSE(document->revertToSaved());
+        ASSERT_EQ(bridge->alerts.size(), 2u);
+        EXPECT_TRUE(bridge->alerts[1].message.contains(u"could not be reverted"_s))
+            << bridge->alerts[1].message.toStdString();
+
+        if (c.savedAs == kRtf)
+            document->saveToFile(path, kUtf8, Document::SaveOperation::SaveAs);
+        else
+            document->save();
+        EXPECT_EQ(bridge->alerts.size(), 2u) << "nothing asked";
+        EXPECT_EQ(QByteArray::fromStdString(readFile(environment.dir.file(c.name)))
+                      .toHex(' ')
+                      .toStdString(),
+            c.saved.toHex(' ').toStdString());
+        document->close();
+    }
+}
+
 bool startsBold(const TextDocument& document)
 {
     QTextCursor cursor(document.textView()->document());
@@ -841,6 +904,51 @@ TEST(TextDocumentWriting, SaveIsOfferedOnlyForEditsAndClearsTheMarkWhenWritten)
     EXPECT_EQ(QString::fromStdString(readFile(environment.dir.file("notes.txt"))), u"new old"_s);
     EXPECT_FALSE(window.saveAction()->isEnabled());
     EXPECT_FALSE(document->isDocumentEdited());
+}
+
+// An edit marks the window however it comes, not only by a key: Japanese committed by an input
+// method, a paste or cut from the Edit menu, a drop. Unmarked, the window would close without
+// asking and the edit be lost.
+TEST(TextDocumentWriting, EveryEditMarksTheWindowEdited)
+{
+    const TextEnvironment environment;
+    TextDocument* document = environment.open(
+        environment.write("notes.txt", "一行目\n二行目\n"), Encoding::DetectAutomatically);
+    ASSERT_NE(document, nullptr);
+    MyTextView& view = *document->textView();
+    const auto selectFirstLine = [&view] {
+        QTextCursor cursor(view.document());
+        cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        view.setTextCursor(cursor);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        QString text;
+    } edits[] = {
+        { "input method", [&view] { typeText(&view, u"猫"_s); }, u"猫一行目\n二行目\n"_s },
+        { "cut", [&] { selectFirstLine(), view.cut(); }, u"\n二行目\n"_s },
+        { "paste", [&view] { view.paste(); }, u"猫一行目\n二行目\n"_s },
+        { "drop",
+            [&view] {
+                QMimeData dropped;
+                dropped.setText(u"犬"_s);
+                const QPointF at = view.cursorRect(QTextCursor(view.document())).center();
+                QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+                QApplication::sendEvent(view.viewport(), &enter);
+                QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+                QApplication::sendEvent(view.viewport(), &drop);
+            },
+            u"犬猫一行目\n二行目\n"_s },
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        document->setDocumentEdited(false);
+        view.moveCursor(QTextCursor::Start);
+        e.edit();
+        EXPECT_EQ(view.toPlainText(), e.text);
+        EXPECT_TRUE(document->isDocumentEdited());
+    }
 }
 
 TEST(TextDocumentWriting, TheCallersCompletionHearsTheResultAfterTheSave)

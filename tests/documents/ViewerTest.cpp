@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -23,6 +24,7 @@
 #include "documents/DocumentController.h"
 #include "documents/DocumentTypes.h"
 #include "documents/DocumentWindow.h"
+#include "engine/dict/CFileBlock.h"
 #include "engine/prefs/PreferenceGlobals.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "gui/core/WindowGrab.h"
@@ -479,6 +481,54 @@ TEST(TextViewer, ALargeTextReadsAsATextDocumentWould)
             viewer->close();
             deleteClosedDocuments();
         }
+    }
+}
+
+// A UTF-16 text too large for a text window shows its lines in the viewer, little- and
+// big-endian, with a byte-order mark or known by its zero bytes: lines end at whole CR and LF
+// units, the mark is no text, and a table of line starts that a scan of its bytes left beside
+// it is not trusted.
+TEST(TextViewer, ALargeUtf16TextShowsItsLines)
+{
+    const TextViewTestEnvironment environment;
+    const ControllerFixture controller(
+        { { DocumentTypes::kTextViewer, [] { return std::make_unique<TextViewer>(nullptr); } } });
+    const TempDir dir;
+    QString text = u"一行目 first\r\n二行目 second\n\n"_s;
+    while (text.size() * 2 <= DocumentController::kLargestTextDocument)
+        text += u"子供が公園で遊んでいる。 Children play.\r\n"_s;
+    const struct {
+        const char* name;
+        QStringConverter::Encoding form;
+        bool mark;
+    } files[] = {
+        { "little-endian-mark.txt", QStringConverter::Utf16LE, true },
+        { "little-endian.txt", QStringConverter::Utf16LE, false },
+        { "big-endian-mark.txt", QStringConverter::Utf16BE, true },
+        { "big-endian.txt", QStringConverter::Utf16BE, false },
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        QStringEncoder encoder(file.form,
+            file.mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        writeFile(dir.file(file.name), QByteArray(encoder.encode(text)).toStdString());
+        const QString path = QString::fromStdString(dir.file(file.name).string());
+        // What an earlier viewer left: the line starts of the file's bytes.
+        CFileBlock bytes;
+        bytes.setPath(path.toStdString(), Encoding::MacRoman);
+        bytes.calcOffsets(nullptr, nullptr);
+        ASSERT_GT(bytes.lineCount(), 3);
+
+        DocumentController::shared().openFile(path, Encoding::DetectAutomatically);
+        auto* viewer = dynamic_cast<TextViewer*>(DocumentController::shared().documents().value(0));
+        ASSERT_NE(viewer, nullptr);
+        FileController& shown = *viewer->fileViewer();
+        EXPECT_EQ(plainText(shown.readTextLines(0, 3)),
+            u"一行目 first\n二行目 second\n\n子供が公園で遊んでいる。 Children play."_s);
+        EXPECT_EQ(plainText(shown.readTextLines(shown.lineCount() - 1, 1)),
+            u"子供が公園で遊んでいる。 Children play."_s);
+        viewer->close();
+        deleteClosedDocuments();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "japanese/TextConverter.h"
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -41,34 +42,46 @@ QStringList russianGlosses(const std::filesystem::path& dictionary)
 
 } // namespace
 
-// Real Russian glosses in each Cyrillic code page, from one line to many: the Japanese
-// encodings' leniency to a few bad bytes never takes one of them (a Japanese encoding that
-// reads one whole took it before, and still does).
-TEST(UserTextEncodingRealData, RussianTextIsNeverTakenForJapaneseWithBadBytes)
+// Real Russian glosses in each Cyrillic code page, from one line to many, read as their letters
+// with Auto detect, though many read in a Japanese encoding whole; the Japanese encodings'
+// leniency to a few bad bytes never takes one of them. Windows and Mac Cyrillic are the same
+// bytes but for я and ё, and Mac Cyrillic's я is Windows Cyrillic's Я: a line that starts with
+// it and holds no other reads either way.
+TEST(UserTextEncodingRealData, RussianTextReadsAsItsLetters)
 {
     YOMIRA_REQUIRE_REAL_DATA(path, "freedict-eng-rus.dict.dz");
     const QStringList glosses = russianGlosses(path);
     ASSERT_GT(glosses.size(), 1000);
     int texts = 0;
+    int caseOfOneLetter = 0;
     for (const CFStringEncoding encoding :
         { Encoding::WindowsCyrillic, Encoding::MacCyrillic, Encoding::KOI8R }) {
         forEachText(glosses, 200, [&](const QStringList& lines) {
-            const std::optional<QByteArray> bytes
-                = encodeCompletely(lines.join(u'\n') + u'\n', encoding);
+            const QString text = lines.join(u'\n') + u'\n';
+            const std::optional<QByteArray> bytes = encodeCompletely(text, encoding);
             if (!bytes)
                 return;
             ++texts;
+            const std::optional<CFStringEncoding> found
+                = userTextEncoding(*bytes, Encoding::DetectAutomatically);
+            ASSERT_TRUE(found);
+            const QString read = decodeUserText(*bytes, *found).value_or(QString());
+            EXPECT_EQ(read.toLower(), text.toLower())
+                << encoding << " read as " << *found << ": " << lines.join(u'|').toStdString();
+            caseOfOneLetter += read != text;
             const std::optional<CFStringEncoding> most = encodingOfMostOfText(*bytes);
             EXPECT_TRUE(!most || decodeUserText(*bytes, *most))
                 << encoding << " read as " << *most << ": " << lines.join(u'|').toStdString();
         });
     }
     EXPECT_GT(texts, 2000);
+    EXPECT_LE(caseOfOneLetter * 200, texts) << caseOfOneLetter;
 }
 
-// EDICT's headwords and readings in Windows Shift-JIS and EUC-JP with a bad byte at the start
-// of one line read in their encoding, but for texts too short or too rare to tell.
-TEST(UserTextEncodingRealData, JapaneseTextWithABadByteReadsInItsEncoding)
+// EDICT's headwords and readings in Windows Shift-JIS and EUC-JP read whole in their encoding,
+// though Russian is looked for in what reads whole; with a bad byte at the start of one line
+// too, but for texts too short or too rare to tell.
+TEST(UserTextEncodingRealData, JapaneseTextReadsInItsEncoding)
 {
     YOMIRA_REQUIRE_REAL_DATA(path, "edict");
     QFile file(QString::fromStdString(path.string()));
@@ -86,20 +99,25 @@ TEST(UserTextEncodingRealData, JapaneseTextWithABadByteReadsInItsEncoding)
     } encodings[] = { { Encoding::DOSJapanese, "\x82\xFF" }, { Encoding::EUCJP, "\xFF" } };
     for (const auto& e : encodings) {
         int texts = 0;
-        int read = 0;
+        int readWhole = 0;
+        int readWithBadByte = 0;
         forEachText(entries, 200, [&](const QStringList& lines) {
             QByteArray bytes;
+            QByteArray withBadByte;
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 const std::optional<QByteArray> line = encodeUserText(lines[i] + u'\n', e.encoding);
                 if (!line)
                     return;
-                bytes += (i == lines.size() / 2 ? e.bad : QByteArray()) + *line;
+                bytes += *line;
+                withBadByte += (i == lines.size() / 2 ? e.bad : QByteArray()) + *line;
             }
             ++texts;
-            read += encodingOfMostOfText(bytes) == e.encoding;
+            readWhole += userTextEncoding(bytes, Encoding::DetectAutomatically) == e.encoding;
+            readWithBadByte += encodingOfMostOfText(withBadByte) == e.encoding;
         });
         SCOPED_TRACE(e.encoding);
         EXPECT_GT(texts, 1000);
-        EXPECT_GE(read * 100, texts * 97) << read << " of " << texts;
+        EXPECT_EQ(readWhole, texts);
+        EXPECT_GE(readWithBadByte * 100, texts * 97) << readWithBadByte << " of " << texts;
     }
 }

@@ -139,20 +139,21 @@ TEST(UserTextEncoding, BadBytesAreMarkedAndWrittenBackInTheirPlaces)
 }
 
 // Japanese text with a few bytes that read in no encoding reads in the encoding of the rest;
-// Cyrillic text stays in a Cyrillic code page, from one line to many.
-TEST(UserTextEncoding, AFewBadBytesDoNotMakeJapaneseTextCyrillic)
+// Russian text reads as its letters in the code page it was written in, though a Japanese
+// encoding reads it whole. From one word to many lines.
+TEST(UserTextEncoding, JapaneseWithBadBytesAndRussianReadAsWritten)
 {
     for (const yomira::test::UserTextCase& c : yomira::test::userTextCases()) {
         SCOPED_TRACE(c.name);
         const std::optional<CFStringEncoding> found
             = userTextEncoding(c.bytes, Encoding::DetectAutomatically);
         ASSERT_TRUE(found);
-        if (!c.japanese) {
+        if (c.japanese) {
+            EXPECT_EQ(*found, c.encoding);
+            EXPECT_EQ(encodingOfMostOfText(c.bytes), c.encoding);
+        } else {
             EXPECT_TRUE(yomira::test::isCyrillicCodePage(*found)) << *found;
-            continue;
         }
-        EXPECT_EQ(*found, c.encoding);
-        EXPECT_EQ(encodingOfMostOfText(c.bytes), c.encoding);
         const std::optional<MarkedText> read = decodeMarkingBadBytes(c.bytes, *found);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->text.split(QRegularExpression(u"[\r\n]+"_s), Qt::SkipEmptyParts), c.lines);

@@ -116,9 +116,9 @@ TEST(WordListFile, RussianListsInWindowsCyrillicAreDetected)
 
 // Japanese lists with a few bytes that read in no encoding read in the encoding of the rest
 // (Shift-JIS as lists read it), each such byte a U+FFFD, and are saved back byte for byte;
-// Cyrillic lists stay in a Cyrillic code page. From one line to many, the texts documents read
-// too.
-TEST(WordListFile, AFewBadBytesDoNotMakeAJapaneseListCyrillic)
+// Russian lists read as their letters in the code page they were written in. From one word to
+// many lines, the texts documents read too.
+TEST(WordListFile, JapaneseWithBadBytesAndRussianListsReadAsWritten)
 {
     for (const yomira::test::UserTextCase& c : yomira::test::userTextCases()) {
         SCOPED_TRACE(c.name);
@@ -133,14 +133,14 @@ TEST(WordListFile, AFewBadBytesDoNotMakeAJapaneseListCyrillic)
             EXPECT_TRUE(
                 read == c.encoding || (isWindowsShiftJis(read) && isWindowsShiftJis(c.encoding)))
                 << read;
-            QStringList lines;
-            for (const DictEntry& row : contents.rows)
-                lines.append(row.entryColumns().join(contents.format.separator));
-            EXPECT_EQ(lines, c.lines);
         } else {
             EXPECT_TRUE(yomira::test::isCyrillicCodePage(read)) << read;
             EXPECT_EQ(contents.undecodedLines, 0);
         }
+        QStringList lines;
+        for (const DictEntry& row : contents.rows)
+            lines.append(row.entryColumns().join(contents.format.separator));
+        EXPECT_EQ(lines, c.lines);
         ASSERT_TRUE(saveWordListFile(path, contents.rows, contents.format));
         EXPECT_EQ(readFile(folder.file(c.name)), bytes);
     }

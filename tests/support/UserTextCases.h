@@ -1,9 +1,11 @@
 #pragma once
 
-// Texts of a user's own files, from one line to many: Japanese with a few bytes that read in no
-// encoding, which must read in the Japanese encoding of the rest, each such byte a U+FFFD; and
-// Russian in the Cyrillic code pages, which must read as Cyrillic. One table for every reader of
-// such files (documents, word lists) and for the rule beneath them.
+// Texts of a user's own files, from one word to many lines: Japanese with a few bytes that read
+// in no encoding, which must read in the Japanese encoding of the rest, each such byte a U+FFFD;
+// and Russian in the Cyrillic code pages, lower case, capitalised and in capitals, which must
+// read as its own letters, though its bytes read in a Japanese encoding too. One table for every
+// reader of such files (documents, word lists, user-dictionary imports) and for the rule beneath
+// them.
 
 #include <vector>
 
@@ -20,7 +22,8 @@ struct UserTextCase {
     const char* name;
     QByteArray bytes;
     // The encoding the bytes were written in. Japanese text must read in it; Cyrillic text in
-    // a Cyrillic code page, which Auto detect may tell apart from the others or not.
+    // a Cyrillic code page that reads its letters (lower-case Windows and Mac Cyrillic are the
+    // same bytes but for я and ё).
     CFStringEncoding encoding;
     bool japanese;
     // Its lines as read in that encoding: a U+FFFD for each bad byte.
@@ -64,6 +67,16 @@ inline const std::vector<UserTextCase>& userTextCases()
                             QStringLiteral("Съешь же ещё этих мягких французских булок."),
                             QStringLiteral("собака\tdog") },
             40);
+    // Lower case alone: KOI8-R's small letters are Shift-JIS's half-width katakana.
+    static const QString russianLowerCase
+        = repeatedLines({ QStringLiteral("съешь же ещё этих мягких французских булок, да выпей чаю."),
+                            QStringLiteral("в чащах юга жил бы цитрус? да, но фальшивый экземпляр!"),
+                            QStringLiteral("кошка\tcat") },
+            40);
+    const auto russianIn = [](CFStringEncoding encoding, const char* name, const QString& text) {
+        return UserTextCase { name, in(encoding, text), encoding, false,
+            text.split(u'\n', Qt::SkipEmptyParts) };
+    };
     static const std::vector<UserTextCase> cases {
         { "one-line.txt", "\x82\xFF" + cp932(QStringLiteral("壊れた行です。")),
             Encoding::DOSJapanese, true, { QStringLiteral("\uFFFD\uFFFD壊れた行です。") } },
@@ -105,29 +118,30 @@ inline const std::vector<UserTextCase>& userTextCases()
             { QStringLiteral("日本語の文です。"), QStringLiteral("\uFFFDもう一行。") } },
         { "utf-8.txt", QByteArray("日本語の文です。\n\xE6\x97もう一行。\n"), Encoding::UTF8, true,
             { QStringLiteral("日本語の文です。"), QStringLiteral("\uFFFD\uFFFDもう一行。") } },
-        { "cp1251-one-line.txt",
-            in(Encoding::WindowsCyrillic, QStringLiteral("Съешь же ещё этих мягких булок.")),
-            Encoding::WindowsCyrillic, false,
-            { QStringLiteral("Съешь же ещё этих мягких булок.") } },
-        { "cp1251-list.txt",
-            in(Encoding::WindowsCyrillic, QStringLiteral("собака\tdog\nкошка\tcat\nптица\tbird\n")),
-            Encoding::WindowsCyrillic, false,
-            { QStringLiteral("собака\tdog"), QStringLiteral("кошка\tcat"),
-                QStringLiteral("птица\tbird") } },
-        { "cp1251-many.txt", in(Encoding::WindowsCyrillic, russian), Encoding::WindowsCyrillic,
-            false, russian.split(u'\n', Qt::SkipEmptyParts) },
-        { "mac-cyrillic-two-lines.txt",
-            in(Encoding::MacCyrillic,
-                QStringLiteral("Я люблю читать книги.\nМосква — столица России.\n")),
-            Encoding::MacCyrillic, false,
-            { QStringLiteral("Я люблю читать книги."),
-                QStringLiteral("Москва — столица России.") } },
-        { "mac-cyrillic-many.txt", in(Encoding::MacCyrillic, russian), Encoding::MacCyrillic, false,
-            russian.split(u'\n', Qt::SkipEmptyParts) },
-        { "koi8-r-one-line.txt", in(Encoding::KOI8R, QStringLiteral("Я люблю читать книги.")),
-            Encoding::KOI8R, false, { QStringLiteral("Я люблю читать книги.") } },
-        { "koi8-r-many.txt", in(Encoding::KOI8R, russian), Encoding::KOI8R, false,
-            russian.split(u'\n', Qt::SkipEmptyParts) },
+        russianIn(Encoding::WindowsCyrillic, "cp1251-one-line.txt",
+            QStringLiteral("Съешь же ещё этих мягких булок.")),
+        russianIn(Encoding::WindowsCyrillic, "cp1251-list.txt",
+            QStringLiteral("собака\tdog\nкошка\tcat\nптица\tbird\n")),
+        russianIn(Encoding::WindowsCyrillic, "cp1251-many.txt", russian),
+        russianIn(Encoding::MacCyrillic, "mac-cyrillic-two-lines.txt",
+            QStringLiteral("Я люблю читать книги.\nМосква — столица России.\n")),
+        russianIn(Encoding::MacCyrillic, "mac-cyrillic-many.txt", russian),
+        russianIn(Encoding::KOI8R, "koi8-r-one-line.txt", QStringLiteral("Я люблю читать книги.")),
+        russianIn(Encoding::KOI8R, "koi8-r-many.txt", russian),
+        // A word that reads as three kanji in EUC-JP, and capitals that read as half-width
+        // katakana in Shift-JIS.
+        russianIn(Encoding::WindowsCyrillic, "cp1251-word.txt", QStringLiteral("Москва")),
+        russianIn(Encoding::WindowsCyrillic, "cp1251-capitals.txt",
+            QStringLiteral("ПРИВЕТ, МИР!\nДОБРЫЙ ДЕНЬ.\n")),
+        russianIn(Encoding::MacCyrillic, "mac-cyrillic-word.txt", QStringLiteral("Москва")),
+        russianIn(Encoding::MacCyrillic, "mac-cyrillic-capitals.txt",
+            QStringLiteral("МОСКВА — СТОЛИЦА РОССИИ.\n")),
+        russianIn(Encoding::KOI8R, "koi8-r-word.txt", QStringLiteral("привет")),
+        russianIn(Encoding::KOI8R, "koi8-r-line.txt", QStringLiteral("привет мир")),
+        russianIn(Encoding::KOI8R, "koi8-r-lower-case-many.txt", russianLowerCase),
+        russianIn(Encoding::KOI8R, "koi8-r-capitals.txt",
+            QStringLiteral("ПРИВЕТ, МИР!\nДОБРЫЙ ДЕНЬ.\n")),
+        russianIn(Encoding::KOI8R, "koi8-r-capitalised-word.txt", QStringLiteral("Москва")),
     };
     return cases;
 }

@@ -290,11 +290,6 @@ ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
             ? dict->ReadTextAt(mFileBlock.lineOffset(i), buffer.data(), kLineBytes)
             : mFileBlock.getLine(i, buffer.data(), kLineBytes);
         length = std::max<int64_t>(length, 0);
-        // The page's last line (and every dictionary record) loses its line end; the others
-        // keep theirs with the blank lines after them.
-        if (dict || i + 1 == last)
-            while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'))
-                --length;
         // A user's text shows what does not decode as marks; a dictionary's bad line is one
         // its index has out of place.
         const std::optional<QString> decoded = dict
@@ -302,6 +297,11 @@ ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
             : textWithMarks(QByteArrayView(buffer.data(), length), encoding);
         QString line = decoded ? withLineFeeds(*decoded)
                                : tr("error in line %1。Try to re-index dictionary.").arg(i + 1);
+        // The page's last line (and every dictionary record) loses its line end, as read (a
+        // UTF-16 line end is two bytes); the others keep theirs with the blank lines after them.
+        if (decoded && (dict || i + 1 == last))
+            while (line.endsWith(u'\n'))
+                line.chop(1);
         if ((dict || !decoded) && i + 1 < last)
             line += u'\n';
         if (line.isEmpty())

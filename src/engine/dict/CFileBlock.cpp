@@ -16,7 +16,9 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QString>
+#include <QtEndian>
 
+#include "japanese/EncodingConversion.h"
 #include "util/files/CZFile.h"
 #include "util/files/ReplacementFile.h"
 #include "util/text/CStrings.h"
@@ -194,7 +196,7 @@ void CFileBlock::calcOffsets(LineIndexOwner* owner, LineIndexDictionaries* dicti
         complete = dict && dict->firstRecordOffset && scanDictdRecords(*dict);
         if (complete && dictionaries)
             dictionaries->setDictLineCount(mPath, lineCount());
-    } else if (mEncoding == Encoding::Unicode) {
+    } else if (isUTF16Encoding(mEncoding)) {
         complete = scanUtf16File(owner);
     } else if (dict && dictLines > 0) {
         complete = scanDictionaryRecords(*dict, owner);
@@ -251,10 +253,34 @@ bool CFileBlock::loadCachedTable(const std::string& indexPath, int64_t dictLines
     std::vector<uint32_t> table(static_cast<size_t>(candidates));
     if (std::fread(table.data(), 4, table.size(), file.get()) != table.size())
         return false;
-    if (dictLines <= 0 && table.back() >= static_cast<uint64_t>(mFileSize))
+    if (dictLines <= 0
+        && (table.back() >= static_cast<uint64_t>(mFileSize)
+            || (isUTF16Encoding(mEncoding) && !fitsUtf16Lines(table))))
         return false;
     mLines = std::move(table);
     mLineCount = candidates;
+    return true;
+}
+
+bool CFileBlock::fitsUtf16Lines(const std::vector<uint32_t>& table) const
+{
+    FilePtr file = openForReading(mPath);
+    std::vector<unsigned char> start(static_cast<size_t>(kBlockSize));
+    const size_t got = file ? std::fread(start.data(), 1, start.size(), file.get()) : 0;
+    const bool bigEndian = mEncoding == Encoding::UTF16BE;
+    for (const uint32_t offset : table) {
+        if (offset >= got)
+            break;
+        if (offset % 2 != 0)
+            return false;
+        if (offset == 0)
+            continue;
+        const unsigned char high = start[offset - (bigEndian ? 2 : 1)];
+        const unsigned char low = start[offset - (bigEndian ? 1 : 2)];
+        const unsigned unit = high << 8 | low;
+        if (unit != '\n' && unit != '\r' && unit != 0 && !(offset == 2 && unit == 0xFEFF))
+            return false;
+    }
     return true;
 }
 
@@ -330,10 +356,12 @@ bool scanFileRecords(CZFile& file, int64_t firstOffset, LineTableBuilder& table,
 namespace {
 
 // Appends where each run of units without CR, LF or NUL begins (in bytes); empty lines and
-// CR LF pairs add nothing. Unit is char for bytes, char16_t for UTF-16 in host order, whose
-// files are read in whole units only (an odd final byte is no character).
+// CR LF pairs add nothing. Unit is char for bytes, char16_t for UTF-16 in the file's byte order,
+// whose files are read in whole units only (an odd final byte is no character) and whose
+// byte-order mark begins no line.
 template <typename Unit>
-bool scanLineStarts(FILE* file, LineTableBuilder& table, const std::atomic<bool>& cancel)
+bool scanLineStarts(
+    FILE* file, LineTableBuilder& table, const std::atomic<bool>& cancel, bool bigEndian = false)
 {
     std::vector<Unit> chunk(static_cast<size_t>(kScanChunk) / sizeof(Unit));
     int64_t unitStart = 0;
@@ -343,8 +371,14 @@ bool scanLineStarts(FILE* file, LineTableBuilder& table, const std::atomic<bool>
         if (got == 0)
             break;
         for (size_t i = 0; i < got; ++i) {
-            const Unit unit = chunk[i];
-            const bool isBreak = unit == Unit('\n') || unit == Unit('\r') || unit == Unit(0);
+            Unit unit = chunk[i];
+            bool isMark = false;
+            if constexpr (sizeof(Unit) == 2) {
+                unit = bigEndian ? qFromBigEndian(unit) : qFromLittleEndian(unit);
+                isMark = unitStart + static_cast<int64_t>(i) == 0 && unit == 0xFEFF;
+            }
+            const bool isBreak
+                = unit == Unit('\n') || unit == Unit('\r') || unit == Unit(0) || isMark;
             if (!isBreak && !inLine) {
                 table.append((unitStart + static_cast<int64_t>(i)) * int64_t { sizeof(Unit) });
                 if (cancel)
@@ -380,7 +414,8 @@ bool CFileBlock::scanUtf16File(LineIndexOwner* owner)
     LineTableBuilder table(mLines, mLineCount, mBusy, initialLineTableCapacity(mFileSize),
         kUtf16PublishedLines, owner);
     FilePtr file = openForReading(mPath);
-    return file && scanLineStarts<char16_t>(file.get(), table, mCancel);
+    return file
+        && scanLineStarts<char16_t>(file.get(), table, mCancel, mEncoding == Encoding::UTF16BE);
 }
 
 bool CFileBlock::scanDictionaryRecords(const LineIndexDict& dict, LineIndexOwner* owner)

@@ -11,7 +11,8 @@
 //   int64_t n = block.getLine(0, line, sizeof line);   // the first line with its terminator
 //
 // What counts as a line: a plain file's records end at CR, LF or NUL and empty records are no
-// lines ("a\r\n\nb" gives {0, 4}); an ".xdxf" file's records end with "<ar>"; a dictionary's
+// lines ("a\r\n\nb" gives {0, 4}), in 16-bit units of the file's byte order for UTF-16 (whose
+// byte-order mark starts no line); an ".xdxf" file's records end with "<ar>"; a dictionary's
 // records are read by its own rules; a StarDict dictionary has one zero entry per entry; an
 // EPWING subbook's lines are the records of its headword list (".ldx").
 
@@ -141,6 +142,9 @@ private:
     bool loadHeadwordList(const std::string& listPath);
     // The cached table, when it is valid for the file and the dictionary's count.
     bool loadCachedTable(const std::string& indexPath, int64_t dictLines);
+    // Whether the line starts of the file's first block are where a scan of its UTF-16 units
+    // puts them, each a whole unit after a line end: a table made of its bytes is not.
+    bool fitsUtf16Lines(const std::vector<uint32_t>& table) const;
     bool scanPlainFile(LineIndexOwner* owner);
     bool scanUtf16File(LineIndexOwner* owner);
     bool scanDictionaryRecords(const LineIndexDict& dict, LineIndexOwner* owner);

@@ -52,14 +52,14 @@ QSet<QString> heldHeadwords(const UserDictModel& rows)
     return held;
 }
 
-// The encoding a file is imported in: UTF-8, unless its start is no UTF-8 and most of it reads
-// in a Japanese encoding (a list saved on Windows is Shift-JIS).
+// The encoding a file is imported in: the one its start shows, as documents and word lists tell
+// a user's text (a list saved on Windows is Shift-JIS, a Russian one in a Cyrillic code page);
+// UTF-8 when it shows none, so that lines of no encoding are counted, not taken in as the
+// letters of some code page.
 CFStringEncoding importEncoding(const QString& path)
 {
-    const QByteArray sample = userTextSampleOfFile(path);
-    if (isWellFormedUtf8(std::string_view(sample.constData(), sample.size())))
-        return Encoding::UTF8;
-    return encodingOfMostOfText(sample).value_or(Encoding::UTF8);
+    return userTextEncodingShown(userTextSampleOfFile(path), Encoding::DetectAutomatically)
+        .value_or(Encoding::UTF8);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "UserDictEditorSupport.h"
 #include "japanese/EncodingConversion.h"
 #include "study/gui/UserDictTransfer.h"
+#include "support/UserTextCases.h"
 
 using namespace Qt::StringLiterals;
 using yomira::test::writeFile;
@@ -124,6 +125,34 @@ TEST_F(UserDictImport, JapaneseFilesComeInAsTheirTextAndUnreadableLinesAreCounte
         QStringList expected = c.added;
         expected.sort();
         EXPECT_EQ(sorted, expected);
+    }
+}
+
+// A user's text comes in as documents and word lists read it: Japanese with a few bytes that
+// read in no encoding in the encoding of the rest, each line holding such bytes counted as
+// unreadable; Russian as its letters in the code page it was written in. The rows are those its
+// lines give as UTF-8.
+TEST_F(UserDictImport, UserTextsComeInAsTheyRead)
+{
+    for (const yomira::test::UserTextCase& c : yomira::test::userTextCases()) {
+        SCOPED_TRACE(c.name);
+        QString readWhole;
+        int unreadable = 0;
+        for (const QString& line : c.lines) {
+            if (line.contains(QChar::ReplacementCharacter))
+                ++unreadable;
+            else
+                readWhole += line + u'\n';
+        }
+        rows.load(pathOf(mFolder.file("none.utf8")));
+        import(readWhole.toStdString());
+        const QStringList expected = words();
+
+        rows.load(pathOf(mFolder.file("none.utf8")));
+        writeFile(mFolder.file(c.name), c.bytes.toStdString());
+        const UserDictImportResult result = importUserDictFile(rows, pathOf(mFolder.file(c.name)));
+        EXPECT_EQ(words(), expected);
+        EXPECT_EQ(result.unreadable, unreadable);
     }
 }
 
