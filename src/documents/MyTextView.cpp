@@ -50,6 +50,12 @@ MyTextView::MyTextView(QWidget* parent)
         if (!mPlacingText)
             markEdited();
     });
+    // Undo and Redo, from the Edit menu or the context menu, add no step: the steps move.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        const std::pair steps { document()->availableUndoSteps(), document()->availableRedoSteps() };
+        if (std::exchange(mUndoSteps, steps) != steps && !mPlacingText)
+            markEdited();
+    });
 }
 
 MyTextView::~MyTextView() = default;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QTextFormat>
 
@@ -161,4 +162,6 @@ private:
     QPoint mPressPosition;
     // Text the program puts in place of the whole, which is no edit of the user's.
     bool mPlacingText = false;
+    // The document's undo and redo steps when its text last changed.
+    std::pair<int, int> mUndoSteps;
 };

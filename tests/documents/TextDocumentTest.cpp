@@ -940,6 +940,9 @@ TEST(TextDocumentWriting, EveryEditMarksTheWindowEdited)
                 QApplication::sendEvent(view.viewport(), &drop);
             },
             u"犬猫一行目\n二行目\n"_s },
+        // From the Edit menu or the context menu: no key and no new undo step.
+        { "undo", [&view] { view.undo(); }, u"猫一行目\n二行目\n"_s },
+        { "redo", [&view] { view.redo(); }, u"犬猫一行目\n二行目\n"_s },
     };
     for (const auto& e : edits) {
         SCOPED_TRACE(e.name);
