@@ -88,10 +88,19 @@ std::vector<QString> searchedTexts(const QString& text)
     return texts;
 }
 
+namespace {
+
+// Whether the texts searchedTexts gave for text are more than the text itself.
+bool readsFromStart(const std::vector<QString>& texts, const QString& text)
+{
+    return texts.size() > 1 || texts.front() != trimDelimiters(text);
+}
+
+} // namespace
+
 bool isReadFromStart(const QString& text)
 {
-    const std::vector<QString> texts = searchedTexts(text);
-    return texts.size() > 1 || texts.front() != trimDelimiters(text);
+    return readsFromStart(searchedTexts(text), text);
 }
 
 QString shownQueryOf(const QString& text)
@@ -102,7 +111,7 @@ QString shownQueryOf(const QString& text)
 QString searchedTextOf(const QString& text, const std::function<bool(const QString&)>& isWord)
 {
     const std::vector<QString> texts = searchedTexts(text);
-    if (!isReadFromStart(text))
+    if (!readsFromStart(texts, text))
         return texts.front();
     for (auto candidate = texts.begin(); candidate != texts.end(); ++candidate) {
         // The first word comes last, perhaps a second time.
