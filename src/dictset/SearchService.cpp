@@ -129,7 +129,7 @@ uint64_t SearchService::startReadFromStart(const SearchRequest& request,
 {
     if (!request.readFromStart)
         return start(makeRun(request));
-    if (!isReadFromStart(request.query)) {
+    if (!isReadFromStart(request.query, request.settings.mode)) {
         SearchRequest trimmed = request;
         trimmed.query = trimDelimiters(request.query);
         return start(makeRun(trimmed));

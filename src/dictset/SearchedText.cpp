@@ -46,13 +46,20 @@ template <typename Test> qsizetype firstWhere(const QString& text, Test test)
     return found - text.begin();
 }
 
+// A character that ends a segment (dictset/TextSegments.h).
+bool isSegmentDelimiter(char16_t unit)
+{
+    return isAsciiDelimiterChar(unit) || isJapanesePunctuation(unit);
+}
+
 } // namespace
 
 std::vector<QString> searchedTexts(const QString& text)
 {
     const QString trimmed = trimDelimiters(text);
     const std::vector<qsizetype> ends = wordsOf(trimmed).ends;
-    if (ends.empty() || (ends.size() < 2 && !wordsOf(text).cut))
+    // Japanese runs on without blanks: a text of one segment may still be several words.
+    if (ends.empty() || (ends.size() < 2 && !wordsOf(text).cut && !isJapaneseChar(trimmed.front())))
         return { trimmed };
     // Words run on across blanks and ASCII marks (ice cream, e-mail), never across Japanese
     // punctuation or a line break.
@@ -67,9 +74,7 @@ std::vector<QString> searchedTexts(const QString& text)
     }
     // Japanese runs on without blanks: any leading part up to the first delimiter may be a word.
     if (isJapaneseChar(trimmed.front())) {
-        const qsizetype phraseEnd = firstWhere(trimmed, [](char16_t unit) {
-            return isAsciiDelimiterChar(unit) || isJapanesePunctuation(unit);
-        });
+        const qsizetype phraseEnd = firstWhere(trimmed, isSegmentDelimiter);
         for (qsizetype length = std::min<qsizetype>(phraseEnd, kLongestSearchedPart); length > 0;
              --length) {
             if (!trimmed[length - 1].isHighSurrogate())
@@ -98,14 +103,21 @@ bool readsFromStart(const std::vector<QString>& texts, const QString& text)
 
 } // namespace
 
-bool isReadFromStart(const QString& text)
+bool isReadFromStart(const QString& text, SearchMode mode)
 {
-    return readsFromStart(searchedTexts(text), text);
+    if (!readsFromStart(searchedTexts(text), text))
+        return false;
+    // These modes look for entries that hold the text: a text typed without a mark is what the
+    // user looks for.
+    const bool holdsText = mode == SearchMode::Contains || mode == SearchMode::EndsWith
+        || mode == SearchMode::WholeString;
+    const QString marked = text.trimmed();
+    return !holdsText || firstWhere(marked, isSegmentDelimiter) < marked.size();
 }
 
 QString shownQueryOf(const QString& text)
 {
-    return isReadFromStart(text) ? text.trimmed() : trimDelimiters(text);
+    return readsFromStart(searchedTexts(text), text) ? text.trimmed() : trimDelimiters(text);
 }
 
 QString searchedTextOf(const QString& text, const std::function<bool(const QString&)>& isWord)
@@ -144,6 +156,8 @@ bool isWordOfSet(CDictOwner& owner, const SearchRequest& request, const QString&
 
 QString searchedTextOf(CDictOwner& owner, const SearchRequest& request)
 {
+    if (!isReadFromStart(request.query, request.settings.mode))
+        return trimDelimiters(request.query);
     return searchedTextOf(
         request.query, [&](const QString& word) { return isWordOfSet(owner, request, word); });
 }

@@ -20,18 +20,23 @@ const QString kSentence
 
 } // namespace
 
-// The texts tried in turn, longest first: a text with a delimiter, or of several words, is
-// read from its start; any other text is searched as it is. Japanese runs on across its
-// segments up to the first delimiter; words run on across blanks and ASCII marks, never across
-// Japanese punctuation.
+// The texts tried in turn, longest first: a Japanese text, a text with a delimiter, or of
+// several words, is read from its start, marked or not; a single Latin word is searched as it
+// is. Japanese runs on across its segments up to the first delimiter; words run on across blanks
+// and ASCII marks, never across Japanese punctuation.
 TEST(SearchedText, ATextReadFromItsStartTriesItsLeadingPartsLongestFirst)
 {
     const struct {
         QString text;
         std::vector<QString> tried;
     } cases[] = {
-        { u"食べる"_s, { u"食べる"_s } },
-        { u"食べました"_s, { u"食べました"_s } },
+        // Typed without a mark, as with one.
+        { u"食べる"_s, { u"食べる"_s, u"食べ"_s, u"食"_s, u"食べる"_s } },
+        { u"食べる。"_s, { u"食べる"_s, u"食べ"_s, u"食"_s, u"食べる"_s } },
+        { u"見た"_s, { u"見た"_s, u"見"_s, u"見た"_s } },
+        { u"本を読む"_s, { u"本を読む"_s, u"本を読"_s, u"本を"_s, u"本"_s, u"本を読む"_s } },
+        { u" ねこ "_s, { u"ねこ"_s, u"ね"_s, u"ねこ"_s } },
+        { u"猫"_s, { u"猫"_s } },
         { u"cat"_s, { u"cat"_s } },
         { u"「猫」"_s, { u"猫"_s } },
         { u"ice cream"_s, { u"ice cream"_s, u"ice"_s } },
@@ -62,7 +67,8 @@ TEST(SearchedText, ATextReadFromItsStartTriesItsLeadingPartsLongestFirst)
     for (const auto& [text, tried] : cases) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(searchedTexts(text), tried);
-        EXPECT_EQ(isReadFromStart(text), tried != std::vector { trimDelimiters(text) });
+        EXPECT_EQ(isReadFromStart(text, SearchMode::BeginsWith),
+            tried != std::vector { trimDelimiters(text) });
     }
     // A long run of Japanese is tried whole, then from kLongestSearchedPart characters down.
     const QString kana = QString(40, u'あ') + u"。"_s;
@@ -73,8 +79,42 @@ TEST(SearchedText, ATextReadFromItsStartTriesItsLeadingPartsLongestFirst)
     EXPECT_EQ(tried.back(), kana.chopped(1));
 }
 
+// The modes that look for entries holding the text search a text typed without a mark as it
+// is; a marked one is read from its start in every mode, and a Latin word in none.
+TEST(SearchedText, TheModesOfEntriesHoldingTheTextSearchAnUnmarkedTextAsItIs)
+{
+    const SearchMode reading[] = { SearchMode::AnyMatch, SearchMode::BeginsWith,
+        SearchMode::WholeText, SearchMode::WholeWord };
+    const SearchMode holding[]
+        = { SearchMode::Contains, SearchMode::EndsWith, SearchMode::WholeString };
+    const struct {
+        QString text;
+        bool readInReadingModes;
+        bool readInHoldingModes;
+    } cases[] = {
+        { u"雨が降る"_s, true, false },
+        { u"日本語を勉強する"_s, true, false },
+        { u" 見た "_s, true, false },
+        { u"雨が降る。"_s, true, true },
+        { u"雨が降る 子供"_s, true, true },
+        { u"ice cream"_s, true, true },
+        { u"cat"_s, false, false },
+        { u"「猫」"_s, false, false },
+        { u"猫"_s, false, false },
+    };
+    for (const auto& [text, readInReadingModes, readInHoldingModes] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        for (const SearchMode mode : reading)
+            EXPECT_EQ(isReadFromStart(text, mode), readInReadingModes) << static_cast<int>(mode);
+        for (const SearchMode mode : holding)
+            EXPECT_EQ(isReadFromStart(text, mode), readInHoldingModes) << static_cast<int>(mode);
+        // The field shows what was typed, its blanks at the ends cut.
+        EXPECT_EQ(shownQueryOf(text), readInReadingModes ? text.trimmed() : trimDelimiters(text));
+    }
+}
+
 // What a caller gets: the first text tried that is a word, or the first dictionary form of it
-// that is; else the first word. A word is asked nothing.
+// that is; else the first word. A Latin word is asked nothing.
 TEST(SearchedText, TheSearchedTextIsTheLongestLeadingWordOrItsDictionaryFormElseTheFirstWord)
 {
     std::vector<QString> asked;
@@ -98,6 +138,11 @@ TEST(SearchedText, TheSearchedTextIsTheLongestLeadingWordOrItsDictionaryFormElse
         { u"行った。"_s, { u"行った"_s, u"行く"_s }, u"行った"_s },
         { u"ice cream van"_s, { u"ice cream"_s, u"ice"_s }, u"ice cream"_s },
         { kSentence, {}, u"昨日は"_s },
+        // Typed without a mark: the text itself when it is a word, else as with the mark.
+        { u"読み"_s, { u"読み"_s, u"読む"_s }, u"読み"_s },
+        { u"見た"_s, { u"見る"_s, u"見た目"_s, u"見"_s }, u"見る"_s },
+        { u"本を読む"_s, { u"本"_s, u"本を編む"_s }, u"本"_s },
+        { u"日本ご"_s, { u"日本"_s, u"日"_s }, u"日本"_s },
     };
     for (const auto& [text, words, searched] : cases) {
         SCOPED_TRACE(text.toStdString());
@@ -109,7 +154,7 @@ TEST(SearchedText, TheSearchedTextIsTheLongestLeadingWordOrItsDictionaryFormElse
         }
     }
     asked.clear();
-    EXPECT_EQ(searchedTextOf(u"食べる"_s, wordsAre({})), u"食べる"_s);
+    EXPECT_EQ(searchedTextOf(u"cat"_s, wordsAre({})), u"cat"_s);
     EXPECT_TRUE(asked.empty());
 
     // Nothing is a word: every leading part and each one's dictionary forms are asked, the

@@ -31,10 +31,11 @@ struct SearchRequest {
     // language that leaves the user's active flags alone). Every dictionary still wins with
     // allDictionaries, and onlyDictionary wins over both.
     std::optional<std::vector<const CZDict*>> chosenDictionaries;
-    // The query is the user's text as given: a text longer than a word is read from its start
-    // first (dictset/SearchedText.h) and what that gives is searched; any other is searched
-    // trimmed of delimiters. Set where the user's own text is searched (the word page, the
-    // look-up helper, a page's selection), not for a word picked from a list.
+    // The query is the user's text as given, typed or pasted: a Japanese text or one longer
+    // than a word is read from its start first (dictset/SearchedText.h) and what that gives is
+    // searched; any other is searched trimmed of delimiters. Set where the user's own text is
+    // searched (the word page, the look-up helper, a page's selection), not for a word picked
+    // from a list.
     bool readFromStart = false;
 
     // A search the user starts now: the preferences' settings, the language filter as
