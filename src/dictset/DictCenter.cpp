@@ -554,6 +554,12 @@ void DictCenter::runIndexerThread()
         mIndexer->run();
 }
 
+void DictCenter::saveDictStatus()
+{
+    mOwner->SaveStatus();
+    mOwner->SaveItems();
+}
+
 void DictCenter::saveState()
 {
     mOwner->SaveStatus();

@@ -144,7 +144,9 @@ public:
     int setDictStatus(StatusArray values);
     // LoadStatus, then dictListIsModified: 1 when LoadStatus answered non-zero.
     int16_t loadDictStatus(const char* statusList, bool reorder);
-    void saveDictStatus() { mOwner->SaveStatus(); }
+    // The list's flags and order as the user left them, into the settings at once: the
+    // command-line search reads them while the window runs.
+    void saveDictStatus();
     bool searchTillSuccess() const { return mOwner->SearchTillSuccess(); }
     void setSearchTillSuccess(bool flag) { mOwner->SetSearchTillSuccess(flag); }
 

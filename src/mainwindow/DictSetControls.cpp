@@ -226,6 +226,7 @@ void DictSetControls::loadSet(const QString& name)
     }
     if (fSetName)
         fSetName->setText(shownName);
+    mDictionaries.saveDictStatus();
     updateSetInfo();
     emit setApplied();
 }

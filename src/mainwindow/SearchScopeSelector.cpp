@@ -284,5 +284,6 @@ void SearchScopeSelector::activateLang(QAbstractButton& button)
     }
     if (button.isCheckable())
         button.setChecked(on);
+    mDictionaries.saveDictStatus();
     emit mDictionaries.dictListIsModified(nullptr);
 }

@@ -236,6 +236,7 @@ uint64_t WordSearch::searchIn(int tag, bool keep, const QString& text)
             return search(text, DictSets::dictsOfSet(mCenter.owner(), *set));
         // Announced by the centre: the outline reloads with every other view.
         mCenter.loadDictStatus(set->constData(), false);
+        mCenter.saveDictStatus();
         return search(text, std::nullopt);
     }
     // The window has loaded the chosen set: the current choice is searched.
@@ -245,6 +246,7 @@ uint64_t WordSearch::searchIn(int tag, bool keep, const QString& text)
     if (!keep)
         return search(text, mCenter.dictsByLang(filter.language, filter.explanatory));
     mCenter.setActiveByLang(filter.language, filter.explanatory);
+    mCenter.saveDictStatus();
     reloadKeepingSelection();
     emit mCenter.dictListIsModified(this);
     return search(text, std::nullopt);

@@ -33,6 +33,7 @@ void WordSearchPage::setDictStatus(int state, const QString& name)
         return;
     }
     mDictionaries.setActive(mDictionaries.indexOfDict(dict), state != 0);
+    mDictionaries.saveDictStatus();
     if (mWordSearch)
         mWordSearch->model().reload();
 }

@@ -47,11 +47,13 @@
 #include "support/DictionaryFolders.h"
 #include "support/EngineTestSupport.h"
 #include "support/ProgramRun.h"
-#include "util/process/ChildProcess.h"
 #include "util/files/DataFolder.h"
 #include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
+#include "util/process/ChildProcess.h"
+#include "util/process/Defaults.h"
 
+using namespace Qt::StringLiterals;
 using namespace yomira::test;
 namespace fs = std::filesystem;
 
@@ -518,13 +520,16 @@ std::vector<std::string> headings(const std::string& text)
     return found;
 }
 
-// The headings of the word page's answer for the text: the listed dictionaries with the
-// entries their rows show. (The entries themselves follow the set's display preferences, which
-// the command line keeps at their defaults.)
+// The headings of the word page's answer for the text, of what it looks up for the text
+// (SearchedText.h): the listed dictionaries with the entries their rows show. (The entries
+// themselves follow the set's display preferences, which the command line keeps at their
+// defaults.)
 std::vector<std::string> windowsHeadings(CDictOwner& owner, const QString& text)
 {
+    SearchRequest request = SearchRequest::fromUser(text);
+    request.query = searchedTextOf(owner, request);
     CStyleTextHandler output(0x100000, 30000);
-    writeListedEntries(owner, SearchRequest::fromUser(text), output);
+    writeListedEntries(owner, request, output);
     return headings(styledPlainText(output));
 }
 
@@ -584,20 +589,23 @@ bool holdsCutCharacter(const std::string& text)
 } // namespace
 
 // Kana queries of which only a first part is some reading or word: the word page and the
-// command line show every dictionary's entries in whole characters (かたら once gave 塊 "ﾜり").
+// command line show every dictionary's entries in whole characters (かたら once gave 塊 "ﾜり"),
+// of what they look up for the query (かたら: かる, as its conditional).
 TEST_F(DictSetRealData, PartlyMatchedKanaQueriesShowWholeCharactersInEveryDictionary)
 {
     const QString folder = QString::fromStdString(sSet->data->path().string());
     const struct {
         const char* query;
         const char* shown;
-    } cases[] = { { "かたら", "語らう [かたらう" }, { "よみら", "よみがえ.る" }, { "ぬぬ", "ぬき" },
-        { "たべもら", "食べ物 [たべもの" }, { "とうきょうら", "東京" } };
+    } cases[] = { { "かたら", "苅 (艾)  ガイ,  カイ,  か.る" }, { "よみら", "よみがえ.る" },
+        { "ぬぬ", "ぬき" }, { "たべもら", "食べ物 [たべもの" }, { "とうきょうら", "東京" } };
     for (const auto& [query, shown] : cases) {
         SCOPED_TRACE(query);
         const QString text = QString::fromUtf8(query);
+        SearchRequest request = SearchRequest::fromUser(text);
+        request.query = searchedTextOf(owner(), request);
         CStyleTextHandler output(0x100000, 30000);
-        writeListedEntries(owner(), SearchRequest::fromUser(text), output);
+        writeListedEntries(owner(), request, output);
         const std::string window = styledPlainText(output);
         EXPECT_FALSE(holdsCutCharacter(window)) << window.substr(0, 600);
         EXPECT_NE(window.find(shown), std::string::npos) << window.substr(0, 600);
@@ -649,8 +657,8 @@ TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
         { "ice cream van", "ice cream", "ice cream" },
         { "look up", "look up", "look up" },
         { "file:///home/newcomer/Documents/notes.txt", "file", "file" },
-        // One word without a delimiter: the key index's longest match, inflected forms too.
-        { "食べました", "食べました", "\n食べ" },
+        // One word without a delimiter: itself, or its dictionary form.
+        { "食べました", "食べる", "\n食べる [たべる" },
         { "猫", "猫", "\n猫 [ねこ" },
     };
     const auto lent = lendJlpt();
@@ -694,6 +702,159 @@ TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
     EXPECT_TRUE(conjugated.out.starts_with("　　たべる　　　　　　　Informal Present"))
         << conjugated.out.substr(0, 300);
     EXPECT_EQ(headings(conjugated.out), std::vector<std::string> {});
+}
+
+namespace {
+
+// Each listed dictionary's row count, in list order.
+std::vector<int32_t> rowsPerDictionary(const RequestResults& results)
+{
+    std::vector<int32_t> rows;
+    for (const DictSearchResult& part : results.dicts)
+        rows.push_back(part.result.rows ? part.result.rows->RowCount() : 0);
+    return rows;
+}
+
+} // namespace
+
+// One rule, marked or not: a text typed without a full stop that is a word of some dictionary
+// is searched as itself; any other is answered as the same text with 。 is (見た is 見る, not
+// 見た目; 本を読む is 本, not 本を編む; 雨が降る is 雨, not 子供騒げば雨が降る), by the window's
+// search service, its headword search, and the command line alike, each listed dictionary
+// answering for that one word. The modes that look for entries holding the text search it as
+// it is typed.
+TEST_F(DictSetRealData, AnUnmarkedTextIsAnsweredAsTheSameTextWithAFullStop)
+{
+    const struct {
+        const char* text;
+        const char* searched;
+    } cases[] = {
+        // Inflected: past, polite, progressive, negative.
+        { "見た", "見る" },
+        { "読んだ", "読む" },
+        { "書いた", "書く" },
+        { "来た", "来る" },
+        { "食べました", "食べる" },
+        { "読みます", "読む" },
+        { "行きました", "行く" },
+        { "読んでいる", "読む" },
+        { "食べている", "食べる" },
+        { "花が咲いた", "花が咲く" },
+        // Short sentences of single-kanji words.
+        { "本を読む", "本" },
+        { "本を読みます", "本" },
+        { "花が好き", "花" },
+        { "雨が降る", "雨" },
+        { "東京に行く", "東京" },
+        // Words typed alone: themselves.
+        { "日本", "日本" },
+        { "食べる", "食べる" },
+        { "見る", "見る" },
+        { "ねこ", "ねこ" },
+        { "読み", "読み" },
+        { "日本語", "日本語" },
+        // Texts being typed.
+        { "日本ご", "日本" },
+        { "勉強してい", "勉強" },
+        { "たべ", "たべ" },
+        // Latin keeps its answer.
+        { "cat", "cat" },
+    };
+    const auto lent = lendJlpt();
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    SearchService service(owner());
+    for (const auto& [typed, searched] : cases) {
+        SCOPED_TRACE(typed);
+        const QString text = QString::fromUtf8(typed);
+        const QString word = QString::fromUtf8(searched);
+        SearchRequest request = SearchRequest::fromUser(text);
+        request.settings.mode = SearchMode::BeginsWith;
+        request.readFromStart = true;
+        EXPECT_EQ(searchedTextOf(owner(), request), word);
+        if (!isWordOfSet(owner(), request, text)) {
+            SearchRequest marked = request;
+            marked.query = text + u"。"_s;
+            EXPECT_EQ(searchedTextOf(owner(), marked), word);
+        } else {
+            EXPECT_EQ(word, text);
+        }
+
+        // The window's search service: each dictionary lists the word's rows, as a search of
+        // the word does.
+        SearchService::Results delivered;
+        const QMetaObject::Connection connection
+            = QObject::connect(&service, &SearchService::finished,
+                [&](uint64_t, const SearchService::Results& results) { delivered = results; });
+        service.submit(request);
+        ASSERT_TRUE(waitUntil([&] { return delivered != nullptr; }));
+        QObject::disconnect(connection);
+        EXPECT_EQ(delivered->query, word);
+        SearchRequest ofWord = request;
+        ofWord.query = word;
+        ofWord.readFromStart = false;
+        EXPECT_EQ(rowsPerDictionary(*delivered),
+            rowsPerDictionary(owner().FindHeadwords(ofWord, nullptr)));
+
+        // The command line: the window's dictionaries with their counts, and the word's rows.
+        const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, text });
+        EXPECT_EQ(headings(run.out), windowsHeadings(owner(), text));
+        const ProgramRun headwords = runSearchProgram(
+            { QStringLiteral("--data"), folder, QStringLiteral("--headwords"), text });
+        EXPECT_NE(headwords.out.find(std::string("  ") + searched + " (fit"), std::string::npos)
+            << headwords.out.substr(0, 300);
+    }
+
+    // Holding the text: the sayings that hold 雨が降る, in the window and on the command line.
+    const ScopedGlobal contains(gShowCompound, static_cast<int16_t>(SearchMode::Contains));
+    storeDefault(u"search:showCompound"_s, static_cast<int>(SearchMode::Contains), true);
+    const auto modeBack = qScopeGuard([] { storeDefault(u"search:showCompound"_s, {}, true); });
+    SearchRequest holding = SearchRequest::fromUser(u"雨が降る"_s);
+    holding.readFromStart = true;
+    EXPECT_EQ(searchedTextOf(owner(), holding), u"雨が降る"_s);
+    const ProgramRun sayings
+        = runSearchProgram({ QStringLiteral("--data"), folder, holding.query });
+    EXPECT_EQ(headings(sayings.out), windowsHeadings(owner(), holding.query));
+    EXPECT_NE(sayings.out.find("\n子供騒げば雨が降る [こどもさわげばあめがふる"), std::string::npos)
+        << sayings.out.substr(0, 500);
+}
+
+// The command line searches the dictionaries the window searches, in the window's order, as the
+// window saved them: a dictionary switched off there is not printed.
+TEST_F(DictSetRealData, TheCommandLineSearchesTheWindowsDictionariesInItsOrder)
+{
+    const auto lent = lendJlpt();
+    owner().SaveStatus();
+    const std::string before = owner().StatusList();
+    // Reversed, with the Japanese-English FreeDict switched off.
+    std::string reversed;
+    for (int index = owner().Count() - 1; index >= 0; --index) {
+        const std::string name = owner().GetDict(index)->GetName();
+        reversed += name + (name.starts_with("Japanese-English") ? "\t0\n" : "\t1\n");
+    }
+    const QString key = u"CDictOwner:dictsStatusList"_s;
+    storeDefault(key, QByteArray::fromStdString(reversed), true);
+    owner().LoadStatus(reversed.c_str(), true);
+    const auto restored = qScopeGuard([&] {
+        storeDefault(key, {}, true);
+        owner().LoadStatus(before.c_str(), true);
+    });
+
+    const QString folder = QString::fromStdString(sSet->data->path().string());
+    for (const char* query : { "さくら", "cat", "水" }) {
+        SCOPED_TRACE(query);
+        const QString text = QString::fromUtf8(query);
+        const std::vector<std::string> window = windowsHeadings(owner(), text);
+        ASSERT_GT(window.size(), 1u);
+        const ProgramRun run = runSearchProgram({ QStringLiteral("--data"), folder, text });
+        EXPECT_EQ(headings(run.out), window);
+        EXPECT_EQ(run.out.find("JAPANESE-ENGLISH FREEDICT"), std::string::npos) << run.out;
+    }
+    // ENAMDICT comes after the FreeDict dictionaries and JLPT, as the reversed list has it.
+    const std::vector<std::string> printed = headings(
+        runSearchProgram({ QStringLiteral("--data"), folder, QStringLiteral("さくら") }).out);
+    ASSERT_GE(printed.size(), 3u);
+    EXPECT_TRUE(printed.front().starts_with("JLPT")) << printed.front();
+    EXPECT_TRUE(printed.back().starts_with("KANJIDIC")) << printed.back();
 }
 
 // A Latin query no dictionary knows is found nowhere: no dictionary answers the entries that

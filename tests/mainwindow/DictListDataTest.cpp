@@ -313,6 +313,9 @@ TEST_F(DictListDataTest, DraggingReordersTheSetOnlyWhileSortedByIndex)
     ASSERT_TRUE(rows.dropMimeData(rowsTwoAndThree.get(), Qt::MoveAction, 0, 0, {}));
     EXPECT_EQ(setNames(), (QStringList { u"c"_s, u"d"_s, u"a"_s, u"b"_s, u"e"_s }));
     EXPECT_EQ(rowNames(rows), setNames());
+    // In the settings at once, where the command-line search reads the window's order.
+    EXPECT_EQ(defaultsObjectForKey(u"CDictOwner:dictsStatusList"_s).toByteArray(),
+        "c\t1\nd\t1\na\t1\nb\t1\ne\t1\n");
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved.front(), (QVariantList { 0, 2 }));
     EXPECT_EQ(posters, std::vector<QObject*> { &rows });
@@ -359,11 +362,14 @@ TEST_F(DictListDataTest, TheActiveColumnSetsTheFlagAndAnnouncesIt)
 {
     CZDict* dict = add({ "/nowhere/a", "a" });
     DictListData rows(center());
-    ASSERT_TRUE(rows.setData(rows.index(0, DictListData::kActive), Qt::Unchecked, Qt::CheckStateRole));
+    ASSERT_TRUE(
+        rows.setData(rows.index(0, DictListData::kActive), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_FALSE(dict->IsActive());
     EXPECT_EQ(posters, std::vector<QObject*> { &rows });
+    EXPECT_EQ(defaultsObjectForKey(u"CDictOwner:dictsStatusList"_s).toByteArray(), "a\t0\n");
     // What a drag leaves behind in the view is never written into the rows.
-    EXPECT_FALSE(rows.setItemData(rows.index(0, DictListData::kName), { { Qt::EditRole, QVariant() } }));
+    EXPECT_FALSE(
+        rows.setItemData(rows.index(0, DictListData::kName), { { Qt::EditRole, QVariant() } }));
     EXPECT_STREQ(dict->GetName(), "a");
 }
 

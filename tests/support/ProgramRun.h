@@ -15,9 +15,8 @@ struct ProgramRun {
     std::string err;
 };
 
-// The program (a path: no search of PATH) with its standard input empty; one not ended within
-// timeoutMs is killed.
-ProgramRun runProgram(
-    const QString& program, const QStringList& arguments, int timeoutMs = 300000);
+// The program (a path: no search of PATH) with its standard input empty, reading the settings
+// this process uses (XDG_CONFIG_HOME); one not ended within timeoutMs is killed.
+ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs = 300000);
 
 } // namespace yomira::test

@@ -1,6 +1,6 @@
 // Searches the dictionaries of a data folder as the application's word page does (the usage
-// text below says how). Every dictionary of the folder is searched; the application's saved
-// choices of active dictionaries are neither read nor changed.
+// text below says how): the dictionaries the window searches, in its order and its search mode,
+// as the application saved them. Nothing of the user's settings is changed.
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,8 @@
 #include "dictset/StyledSearch.h"
 #include "engine/dict/Results.h"
 #include "engine/names/DictNames.h"
+#include "engine/prefs/EngineGlobals.h"
+#include "engine/prefs/Prefs.h"
 #include "kanji/KanjiLookups.h"
 #include "study/jlpt/JLPT.h"
 #include "util/files/DataFolder.h"
@@ -43,12 +45,13 @@ constexpr const char* kUsage
     = "usage: yomira-search [--data FOLDER] [--headwords | --kanji CODE] WORD...\n"
       "       yomira-search --help\n"
       "\n"
-      "Searches every dictionary of a Yomira data folder as the application's word page does\n"
-      "and prints its answer as UTF-8 text: the entries of each dictionary it lists, under the\n"
-      "dictionary's name. A sentence, or any text longer than a word, is read from its start:\n"
-      "the longest leading part of it that is an entry's headword or reading in some\n"
-      "dictionary, or the dictionary form of a verb it begins with, else its first word.\n"
-      "Dictionaries not indexed yet are indexed first.\n"
+      "Searches the dictionaries of a Yomira data folder as the application's word page does\n"
+      "(those switched on there, in its order and search mode) and prints its answer as UTF-8\n"
+      "text: the entries of each dictionary it lists, under the dictionary's name. A Japanese\n"
+      "text that is no word of a dictionary, a sentence, or any text longer than a word is\n"
+      "read from its start: the longest leading part of it that is an entry's headword or\n"
+      "reading in some dictionary, or the dictionary form of a verb it begins with, else its\n"
+      "first word. Dictionaries not indexed yet are indexed first.\n"
       "\n"
       "  --data FOLDER   the data folder; its dictionaries are in FOLDER/Dicts. Without it,\n"
       "                  $XDG_DATA_HOME/Yomira (~/.local/share/Yomira when XDG_DATA_HOME is unset)\n"
@@ -133,6 +136,17 @@ void setFolders(const std::string& dataFolder)
     gBundledDictsFolder = gResourceFolder.empty() ? std::string() : gResourceFolder + "Dicts/";
 }
 
+// The search mode the window saved: it decides what a text looks up (dictset/SearchedText.h),
+// so the same text gets the same answer in both.
+void loadWindowsSearchMode()
+{
+    CPrefs window;
+    int16_t mode = gShowCompound;
+    window.AddSInt16("search:showCompound", &mode);
+    window.LoadItems();
+    gShowCompound = mode;
+}
+
 // A kanjidic that the set would fail to load ends the program from inside the engine: an
 // empty or unreadable one is a data error here, before loading. The Dicts folder's own copy is
 // the one loaded; the bundled one is copied there when it has none.
@@ -147,7 +161,7 @@ bool kanjidicAvailable()
     return !gBundledDictsFolder.empty() && readable(joinedPath(gBundledDictsFolder, "kanjidic"));
 }
 
-// What the window looks up for the query: a text longer than a word is read from its start.
+// What the window looks up for the query (dictset/SearchedText.h).
 SearchRequest readFromStart(CDictOwner& owner, const QString& query)
 {
     SearchRequest request = SearchRequest::fromUser(query);
@@ -234,9 +248,10 @@ int main(int argc, char** argv)
     if (!kanjidicAvailable())
         fail("no readable, non-empty kanjidic in " + gDictsFolder);
 
-    // The owner keeps its status list in the preferences: here they live and die in memory,
-    // the user's file neither read nor written.
-    keepDefaultsInMemory(true);
+    // The window's choices are read from the user's settings; what the engine stores while it
+    // runs lives and dies in memory, the file never written.
+    keepUserDefaultsInMemory();
+    loadWindowsSearchMode();
 
     // The indexes are built with a reporter (the key index builds only with one): shown on a
     // terminal, silent otherwise.
@@ -254,6 +269,8 @@ int main(int argc, char** argv)
     // The window's study list lends the JLPT vocabulary to the set once it is loaded: last.
     if (auto jlpt = std::make_unique<JLPT>(); jlpt->IsIndexed())
         owner.AddDict(std::move(jlpt));
+    // The window's saved list, complete now: its flags and its order.
+    owner.LoadStatus(nullptr, true);
     const int code = [&] {
         switch (request->mode) {
         case Mode::Headwords:

@@ -506,6 +506,7 @@ bool DictListData::moveRows(const QList<int>& rows, int row)
     }
     doSort();
     announceChange();
+    mCenter.saveDictStatus();
     emit rowsMovedTo(before, static_cast<int>(dragged.size()));
     return true;
 }

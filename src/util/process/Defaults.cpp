@@ -68,6 +68,17 @@ void keepDefaultsInMemory(bool inMemory)
         store.values.reset();
 }
 
+void keepUserDefaultsInMemory()
+{
+    QVariantMap values;
+    const QSettings settings = userSettings();
+    for (const QString& key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    MemoryStore& store = memoryStore();
+    const std::lock_guard lock(store.lock);
+    store.values = std::move(values);
+}
+
 QVariant storedDefault(const QString& key)
 {
     {

@@ -18,6 +18,9 @@ QSettings userSettings();
 // on, the accessors below and the engine's preference items read and write a store of this
 // process that starts empty, and no file is touched. Switching it off drops that store.
 void keepDefaultsInMemory(bool inMemory);
+// The same, the store starting as a copy of the settings file: the program reads what the user
+// chose in the application (its dictionaries and their order) and changes none of it.
+void keepUserDefaultsInMemory();
 // The value under the key in the store in use; an invalid QVariant when absent.
 QVariant storedDefault(const QString& key);
 // Stores the value (an invalid QVariant removes the key), the settings file written at once
