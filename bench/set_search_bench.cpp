@@ -668,7 +668,10 @@ const char* const kPastedSentences[] = {
     "The quick brown fox jumps over the lazy dog.",
 };
 
-void PastedSentences(benchmark::State& state)
+// Times the word page's answer to each text in turn, as it answers a keystroke or a paste: the
+// searched text worked out (the decision whether the text is a word, its leading parts and
+// their dictionary forms), then its headwords found.
+void timeWindowsAnswers(benchmark::State& state, const std::vector<QString>& texts)
 {
     CDictOwner* owner = loadedSet();
     if (!owner) {
@@ -678,20 +681,79 @@ void PastedSentences(benchmark::State& state)
     Latencies latencies;
     size_t next = 0;
     for (auto _ : state) {
-        const QString sentence = QString::fromUtf8(kPastedSentences[next]);
         latencies.time([&] {
-            SearchRequest request = SearchRequest::fromUser(sentence);
+            SearchRequest request = SearchRequest::fromUser(texts[next]);
             request.query = searchedTextOf(*owner, request);
             benchmark::DoNotOptimize(owner->FindHeadwords(request, nullptr));
         });
-        next = (next + 1) % std::size(kPastedSentences);
+        next = (next + 1) % texts.size();
     }
     latencies.report(state);
-    state.counters["sentences"] = static_cast<double>(std::size(kPastedSentences));
+    state.counters["texts"] = static_cast<double>(texts.size());
+}
+
+std::vector<QString> pastedSentences()
+{
+    std::vector<QString> sentences;
+    for (const char* sentence : kPastedSentences)
+        sentences.push_back(QString::fromUtf8(sentence));
+    return sentences;
+}
+
+void PastedSentences(benchmark::State& state)
+{
+    timeWindowsAnswers(state, pastedSentences());
 }
 // Each sentence four times.
 BENCHMARK(PastedSentences)
     ->Iterations(4 * std::size(kPastedSentences))
+    ->Unit(benchmark::kMillisecond);
+
+// Short sentences and inflected verbs typed without a full stop, each typed one character at a
+// time, as the words of kWords are.
+const char* const kUnmarkedTexts[] = {
+    "見た",
+    "読んだ",
+    "書いた",
+    "食べました",
+    "読みます",
+    "行きました",
+    "読んでいる",
+    "食べている",
+    "花が咲いた",
+    "本を読む",
+    "本を読みます",
+    "花が好き",
+    "雨が降る",
+    "東京に行く",
+    "日本語を勉強する",
+    "友達と映画を見た",
+    "猫が好きです",
+};
+
+// Every keystroke of the words a learner looks up and of the unmarked texts.
+const std::vector<QString>& typedTexts()
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> typed = typedPrefixes();
+        for (const char* text : kUnmarkedTexts) {
+            const QString whole = QString::fromUtf8(text);
+            for (qsizetype length = 1; length <= whole.size(); ++length)
+                typed.push_back(whole.left(length));
+        }
+        return typed;
+    }();
+    return texts;
+}
+
+// Each keystroke answered as the word page answers it (the begins-with mode of the preferences).
+void TypedTexts(benchmark::State& state)
+{
+    timeWindowsAnswers(state, typedTexts());
+}
+// Each keystroke twice.
+BENCHMARK(TypedTexts)
+    ->Iterations(static_cast<benchmark::IterationCount>(2 * typedTexts().size()))
     ->Unit(benchmark::kMillisecond);
 
 // One dictionary's answer (argument 0, in list order) whether a leading part of a pasted sentence
