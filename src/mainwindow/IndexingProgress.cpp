@@ -55,8 +55,9 @@ void YomiraDocument::finishProgress()
     setStatus(QString());
     mIndexingHooks.reloadDictList();
     // The dictionaries indexed came back at the end of the list: they take their saved flags
-    // and places.
+    // and places, and the list is saved as it now stands.
     mDictionaries.owner().LoadStatus(nullptr, true);
+    mDictionaries.saveDictStatus();
     updateDictList();
     mIndexingHooks.updateSetInfo();
 }

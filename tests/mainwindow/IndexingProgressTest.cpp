@@ -26,6 +26,7 @@
 #include "support/AddedDicts.h"
 #include "support/QStringPrinters.h"
 #include "util/process/CancelToken.h"
+#include "util/process/Defaults.h"
 #include "util/process/UiBridge.h"
 
 using namespace Qt::StringLiterals;
@@ -100,6 +101,11 @@ struct Step {
 
 TEST_F(IndexingProgressTest, TheBarAndStatusFollowTheReportsAndTheTableIsDisabledUntilTheEnd)
 {
+    center().owner().AddDict(std::make_unique<FakeDict>(FakeDict::Description { "/nowhere/indexed",
+        "indexed", DictLanguage::Japanese, DictLanguage::English, DictKind::Edict, true, false }));
+    const auto removed
+        = qScopeGuard([&] { center().owner().RemoveAt(center().owner().Count() - 1); });
+    ASSERT_FALSE(defaultsObjectForKey(u"CDictOwner:dictsStatusList"_s).isValid());
     const QString null;
     const std::vector<Step> steps {
         { { WindowMessage::StartProgress, u"Indexing enamdict"_s }, true, 0, u"Indexing enamdict"_s,
@@ -134,6 +140,10 @@ TEST_F(IndexingProgressTest, TheBarAndStatusFollowTheReportsAndTheTableIsDisable
     }
     EXPECT_EQ(calls.reloads, 1);
     EXPECT_EQ(calls.setInfos, 1);
+    // The list as it stands after the index build is in the settings, where the command-line
+    // search reads the window's order.
+    EXPECT_EQ(defaultsObjectForKey(u"CDictOwner:dictsStatusList"_s).toByteArray().toStdString(),
+        center().owner().StatusList());
 
     deliverWindowCall(main, { WindowMessage::SelectDict, {}, 4 });
     EXPECT_EQ(calls.selected, std::vector<int> { 4 });
