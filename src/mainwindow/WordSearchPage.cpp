@@ -235,9 +235,12 @@ void WordSearchPage::addSearchPopUps(QWidget& page, QBoxLayout& row)
     fShowCompound = makePopUp(page, "showCompound", kSearchModes);
     fWordShown->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Words shown")));
     fShowCompound->setToolTip(yomiraText(QT_TRANSLATE_NOOP("Yomira", "Search mode")));
-    // The globals are written back with the other preferences when the program ends.
-    connect(fShowCompound, &QComboBox::activated, this,
-        [](int index) { gShowCompound = static_cast<int16_t>(index + 1); });
+    // The globals are written back with the other preferences when the program ends; the mode
+    // at once too, since the command-line search reads it to answer a text as the window does.
+    connect(fShowCompound, &QComboBox::activated, this, [](int index) {
+        gShowCompound = static_cast<int16_t>(index + 1);
+        defaultsSetIntegerForKey(gShowCompound, QStringLiteral("search:showCompound"));
+    });
     connect(fWordShown, &QComboBox::activated, this, [this](int index) {
         gWordShown = static_cast<int16_t>(index + 1);
         if (!fSearchField->text().isEmpty())

@@ -102,6 +102,8 @@ TEST_F(YomiraDocumentSetUpTest, TheWordPagesPopUpsSetTheSearchSettings)
     mode->setCurrentIndex(3);
     emit mode->activated(3);
     EXPECT_EQ(gShowCompound.load(), 4);
+    // In the settings at once, where the command-line search reads it.
+    EXPECT_EQ(defaultsIntegerForKey(u"search:showCompound"_s), 4);
     EXPECT_EQ(started.count(), 0) << "a new mode waits for the next search";
     main->wordSearchPage().searchField()->setText(u"cat"_s);
     types->setCurrentIndex(2);
