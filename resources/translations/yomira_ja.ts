@@ -814,6 +814,21 @@
         <source>%1 of %2</source>
         <translation>%1 / %2</translation>
     </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="307"/>
+        <source>Do you want to clear the learned marks of the list &quot;%1&quot;?</source>
+        <translation>リスト“%1”の覚えた印をすべて消しますか?</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="308"/>
+        <source>Clear Marks</source>
+        <translation>印を消す</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="311"/>
+        <source>Marked learned: %1 of its %2 words. The marks cannot be restored.</source>
+        <translation>覚えた印のある単語: %2語中%1語。消した印は元に戻せません。</translation>
+    </message>
 </context>
 <context>
     <name>JLPTPlayer</name>
@@ -2544,6 +2559,7 @@ Do you want to save the list in UTF-8?</source>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <location filename="../../src/util/process/RevertQuestion.cpp" line="15"/>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="308"/>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>

@@ -814,6 +814,21 @@
         <source>%1 of %2</source>
         <translation>%1 из %2</translation>
     </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="307"/>
+        <source>Do you want to clear the learned marks of the list &quot;%1&quot;?</source>
+        <translation>Снять все отметки «выучено» в списке «%1»?</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="308"/>
+        <source>Clear Marks</source>
+        <translation>Снять отметки</translation>
+    </message>
+    <message>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="311"/>
+        <source>Marked learned: %1 of its %2 words. The marks cannot be restored.</source>
+        <translation>Отмечено как выученные: %1 из %2 слов. Снятые отметки восстановить нельзя.</translation>
+    </message>
 </context>
 <context>
     <name>JLPTPlayer</name>
@@ -2554,6 +2569,7 @@ Do you want to save the list in UTF-8?</source>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="61"/>
         <location filename="../../src/dictset/InstallAlerts.cpp" line="73"/>
         <location filename="../../src/util/process/RevertQuestion.cpp" line="15"/>
+        <location filename="../../src/mainwindow/JLPTPage.cpp" line="308"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>

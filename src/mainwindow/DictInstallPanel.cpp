@@ -77,12 +77,13 @@ bool DictInstallPanel::shouldShowFilename(const QString& path) const
     // Inside an EPWING book only its catalog file is offered.
     if (catalogsPath(info.path()))
         return false;
-    return sniffDictionaryKind(path) != kNoDictionary;
+    // What a zip holds is looked at once it is chosen, not for every zip the list shows.
+    return sniffDictionaryKind(path) != kNoDictionary || isZipName(path);
 }
 
 bool DictInstallPanel::isValidFilename(const QString& path) const
 {
-    return sniffDictionaryKind(path) != kNoDictionary;
+    return sniffDictionaryKind(path) != kNoDictionary || zippedDictionary(path).has_value();
 }
 
 void DictInstallPanel::panelSelectionDidChange(const QString& path)

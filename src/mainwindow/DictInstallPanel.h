@@ -27,10 +27,11 @@ public:
 
     // Runs the panel over the parent (modal) and installs what was chosen.
     void newDict(QWidget* parent);
-    // The panel's list: folders and files that sniff as installable dictionaries, inside an
-    // EPWING book only its catalog file, nothing of the program's data folder.
+    // The panel's list: folders, files that sniff as installable dictionaries and zips, inside
+    // an EPWING book only its catalog file, nothing of the program's data folder.
     bool shouldShowFilename(const QString& path) const;
-    // A file the panel accepts: one that sniffs as an installable dictionary.
+    // A file the panel accepts: one that sniffs as an installable dictionary, or a zip that
+    // holds one, whatever its own name.
     bool isValidFilename(const QString& path) const;
     // Empties the kept sample, then previews the file (not a folder).
     void panelSelectionDidChange(const QString& path);

@@ -32,6 +32,7 @@
 #include "util/files/DataFolder.h"
 #include "util/files/FolderWatcher.h"
 #include "util/process/Defaults.h"
+#include "util/process/UiBridge.h"
 #include "util/text/YomiraText.h"
 
 namespace {
@@ -280,9 +281,37 @@ void JLPTPage::jlptSetLearned()
 
 void JLPTPage::jlptClearLearned()
 {
+    std::optional<AlertRequest> question;
+    {
+        const ListHold hold(*this);
+        question = clearLearnedQuestion();
+    }
+    // Asked with the list let go: searches of it go on while the question waits.
+    if (!question || runAlert(*question) != kAlertFirstButton)
+        return;
     const ListHold hold(*this);
     mList.ClearMarks();
     showCounter(mList.Position());
+}
+
+std::optional<AlertRequest> JLPTPage::clearLearnedQuestion() const
+{
+    int64_t unlearned = 0;
+    mList.CountUnlearned(0, &unlearned);
+    const int64_t words = mList.LineCount();
+    const int64_t marked = words - unlearned;
+    if (marked <= 0)
+        return std::nullopt;
+    constexpr int kCancelPosition = 1;
+    AlertRequest question { AlertStyle::Warning,
+        tr("Do you want to clear the learned marks of the list \"%1\"?").arg(shownListTitle()),
+        { tr("Clear Marks"), yomiraText(QT_TRANSLATE_NOOP("Yomira", "Cancel")) }, kCancelPosition };
+    question.defaultButton = kCancelPosition;
+    question.informativeText
+        = tr("Marked learned: %1 of its %2 words. The marks cannot be restored.")
+              .arg(marked)
+              .arg(words);
+    return question;
 }
 
 void JLPTPage::showCounter(int64_t position)
@@ -396,12 +425,19 @@ QString JLPTPage::counterText(int64_t position) const
     return tr("%1 of %2").arg(position + 1).arg(lines);
 }
 
+QString JLPTPage::shownListTitle() const
+{
+    const int number = mList.CurrentListNumber();
+    if (number >= 1 && number <= CJLPTList::kLevelLists)
+        return yomiraText(kLevelTitles[number - 1]);
+    return listTitle(QString::fromStdString(mList.ListFileName(number - 1).value_or("")));
+}
+
 QString JLPTPage::emptyListStatus() const
 {
     if (mList.CurrentListNumber() <= CJLPTList::kLevelLists)
         return tr("No JLPT data file");
-    const std::optional<std::string> name = mList.ListFileName(mList.CurrentListNumber() - 1);
-    return tr("%1 has no words").arg(listTitle(QString::fromStdString(name.value_or(""))));
+    return tr("%1 has no words").arg(shownListTitle());
 }
 
 bool JLPTPage::loadRecording()

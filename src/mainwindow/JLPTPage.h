@@ -13,12 +13,14 @@
 //   page->jlptFind(u"食べる"_s);
 
 #include <memory>
+#include <optional>
 
 #include <QWidget>
 
 #include "engine/dict/SearchHold.h"
 
 class CJLPTList;
+struct AlertRequest;
 class CSound;
 class DRFileNotificationSubscription;
 class MyTextView;
@@ -84,7 +86,8 @@ public:
     void jlptSetKana(int index);
     // Marks the word shown learned and moves on.
     void jlptSetLearned();
-    // Clears the list's learned marks; the word shown stays.
+    // Clears the list's learned marks once the user agrees (Cancel the default); a list
+    // without marks asks nothing. The word shown stays.
     void jlptClearLearned();
     // The word's level list at the word; a word the data does not hold changes nothing.
     void jlptFind(const QString& word);
@@ -138,6 +141,12 @@ private:
     QString counterText(int64_t position) const;
     // The counter and the learned mark of the word at the position.
     void showCounter(int64_t position);
+    // The question asked before the marks of the list shown go: Clear Marks or Cancel (the
+    // default and Escape), naming the list and how many of its words are marked. Nothing when
+    // none is.
+    std::optional<AlertRequest> clearLearnedQuestion() const;
+    // The list shown as the menu titles it.
+    QString shownListTitle() const;
     // Why the list shows nothing, for the status line.
     QString emptyListStatus() const;
     // The recording of the entry shown loaded, else the sound let go: whether there is one.

@@ -13,6 +13,8 @@
 #include "dictmanager/DictionaryInstallJob.h"
 #include "dictmanager/archive/DictNfo.h"
 #include "dictmanager/archive/ZipArchive.h"
+#include "dictmanager/archive/ZipTestFiles.h"
+#include "engine/styled/StyleTextHandler.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "support/QStringPrinters.h"
 #include "support/ReporterThreads.h"
@@ -298,6 +300,97 @@ TEST_F(DictionaryFileInstall, ContentThatIsNoDictionaryTextIsRefusedWithItsReaso
             << name << ": " << bridge->messages().join('|').toStdString();
     }
     EXPECT_EQ(center().countDicts(), static_cast<int>(installed.size()));
+}
+
+// An archive installs the dictionary it holds whatever its own name, as the dictionary's own
+// files install, and its words are found: one file under its own name (gzip stores it too), a
+// StarDict dictionary or dictd files loose or in a folder, an EPWING book loose (named after the
+// archive). Nothing is unpacked beside the archive, nor left in the temporary folder.
+TEST_F(DictionaryFileInstall, AnArchiveInstallsTheDictionaryItHoldsWhateverItsName)
+{
+    const TempDir work;
+    const TempDir temporary;
+    const ScopedEnvironmentVariable ownTemporary("TMPDIR", temporary.path().string());
+    const auto edict = [](const std::string& tag) {
+        return eucJp("猫 [ねこ] /cat " + tag + "/\n犬 [いぬ] /dog/\n");
+    };
+    // The files below the folder as zip entries named with the prefix.
+    const auto entriesOf = [](const fs::path& folder, const std::string& prefix) {
+        std::vector<ZipItem> entries;
+        for (const auto& file : fs::recursive_directory_iterator(folder)) {
+            if (file.is_regular_file())
+                entries.push_back(
+                    { prefix + fs::relative(file.path(), folder).string(), readFile(file.path()) });
+        }
+        return entries;
+    };
+    fs::create_directories(work.file("tar"));
+    fs::create_directories(work.file("gz"));
+    writeFile(work.file("tar/edict-zipped"), edict("tar"));
+    ASSERT_TRUE(makeTar(mDownloads.file("pack.tar.gz"), work.file("tar"), { "edict-zipped" }));
+    writeFile(work.file("gz/edict-zipped"), edict("gz"));
+    ASSERT_TRUE(gzipFile(work.file("gz/edict-zipped")));
+    fs::copy_file(work.file("gz/edict-zipped.gz"), mDownloads.file("pack.gz"));
+    ASSERT_TRUE(writeZip(mDownloads.file("pack.zip"), { { "edict-zipped", edict("zip") } }));
+    ASSERT_TRUE(writeZip(mDownloads.file("notes.zip"),
+        { { "README.txt", "cat\tread me\n" }, { "files/", "" },
+            { "files/edict2", edict("beside a readme") } }));
+    writeStarDict(work.file("loose"), "loose", { { "cat", "koshka" }, { "dog", "sobaka" } });
+    ASSERT_TRUE(writeZip(mDownloads.file("trio.zip"), entriesOf(work.file("loose"), "")));
+    writeStarDict(work.file("two"), "two", { { "cat", "kot" }, { "dog", "pyos" } });
+    ASSERT_TRUE(writeZip(mDownloads.file("folder.zip"), entriesOf(work.file("two"), "two/")));
+    const auto index = realDataFile("freedict-eng-rus.index");
+    const auto data = realDataFile("freedict-eng-rus.dict.dz");
+    if (index && data) {
+        ASSERT_TRUE(writeZip(mDownloads.file("dictd.zip"),
+            { { "freedict-eng-rus.index", readFile(*index) },
+                { "freedict-eng-rus.dict.dz", readFile(*data) } }));
+    }
+    if (const fs::path book = fs::path(YOMIRA_EPWING_BOOKS_DIR) / "testbook";
+        fs::exists(book / "catalogs"))
+        ASSERT_TRUE(writeZip(mDownloads.file("book.zip"), entriesOf(book, "")));
+
+    const struct {
+        const char* chosen;
+        fs::path installed;
+        const char* word; // null: not searched
+        const char* found;
+    } given[] = {
+        { "pack.zip", dicts() / "edict-zipped", "猫", "cat zip" },
+        { "pack.gz", dicts() / "edict-zipped", "猫", "cat gz" },
+        { "pack.tar.gz", dicts() / "edict-zipped", "猫", "cat tar" },
+        { "notes.zip", dicts() / "edict2", "猫", "cat beside a readme" },
+        { "trio.zip", dicts() / "stardict/loose/loose.ifo", "cat", "koshka" },
+        { "folder.zip", dicts() / "stardict/two/two.ifo", "cat", "kot" },
+        { "dictd.zip", dicts() / "stardict/freedict-eng-rus/freedict-eng-rus.ifo", "abyss",
+            "əbis" },
+        { "book.zip", dicts() / "epwing/book/catalogs", nullptr, nullptr },
+    };
+    std::vector<std::string> chosen;
+    for (const auto& c : given) {
+        // The real dictd files and the EPWING test book may be missing.
+        if (!fs::exists(mDownloads.file(c.chosen)))
+            continue;
+        chosen.push_back(c.chosen);
+        SCOPED_TRACE(c.chosen);
+        while (center().countDicts() > 0)
+            center().deleteDictAtIndex(0);
+        bridge->alerts.clear();
+        EXPECT_TRUE(install(mDownloads.file(c.chosen)))
+            << bridge->messages().join(u'|').toStdString();
+        EXPECT_TRUE(fs::exists(c.installed));
+        EXPECT_GT(center().countDicts(), 0);
+        if (!c.word)
+            continue;
+        CStyleTextHandler output(0x10000, 100);
+        EXPECT_GT(center().doSearch(QString::fromUtf8(c.word), output, nullptr), 0);
+        EXPECT_NE(std::string(output.GetText()).find(c.found), std::string::npos)
+            << output.GetText();
+    }
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(folderEntryNames(mDownloads.path()), chosen) << "nothing unpacked beside them";
+    EXPECT_TRUE(waitUntil([&] { return folderEntryNames(temporary.path()).empty(); }))
+        << ::testing::PrintToString(folderEntryNames(temporary.path()));
 }
 
 TEST_F(DictionaryFileInstall, AnEpwingBookIsCopiedIntoTheEpwingFolderOnce)

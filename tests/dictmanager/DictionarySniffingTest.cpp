@@ -24,6 +24,7 @@ TEST(DictionarySniffing, KindsByNameAndContent)
         DictKindCode kind;
     } cases[] = {
         { "book", kEpwingBookKind },
+        { "book/CATALOGS", kEpwingBookKind },
         { "stardict-foo-2.4.2.tar.bz2", DictKind::StarDict },
         { "StarDict-foo.tar.xz", DictKind::StarDict },
         { "foo.dict.dz", DictKind::StarDict },
@@ -131,4 +132,81 @@ TEST(DictionarySniffing, JLPTRecordingsByTheirLevelFolders)
     writeFile(work.file("jlptaudio.txt"), "JLPT 4/");
     EXPECT_FALSE(holdsJLPTRecordings(qpath(work.file("jlptaudio.txt"))));
     EXPECT_FALSE(holdsJLPTRecordings(qpath(work.file("missing.zip"))));
+}
+
+// A zip is judged by the files it holds, whatever its own name: the dictionary among them is a
+// book's catalog file, else the largest file whose name tells a kind, a StarDict data file
+// counting with its index beside it. Folders and links are no files.
+TEST(DictionarySniffing, AZipIsJudgedByTheFilesItHolds)
+{
+    TempDir work;
+    const std::string edict = "猫 [ねこ] /cat/\n";
+    const struct {
+        const char* name;
+        std::vector<ZipItem> entries;
+        const char* chosen; // null: none
+        DictKindCode kind;
+    } cases[] = {
+        { "pack.zip", { { "edict-zipped", edict } }, "edict-zipped", DictKind::Edict },
+        { "PACK.ZIP", { { "sub/", "" }, { "sub/enamdict", edict } }, "sub/enamdict",
+            DictKind::Enamdic },
+        { "notes.zip", { { "README.txt", "read me" }, { "edict", edict + edict } }, "edict",
+            DictKind::Edict },
+        { "trio.zip", { { "x.ifo", "i" }, { "x.idx", "i" }, { "x.dict.dz", "dz" } }, "x.dict.dz",
+            DictKind::StarDict },
+        { "plain.zip", { { "d/y.dict", "data" }, { "d/y.idx", "i" } }, "d/y.dict",
+            kStarDictWithIndex },
+        { "half.zip", { { "y.dict", "data" } }, nullptr, kNoDictionary },
+        { "apart.zip", { { "a/y.dict", "data" }, { "b/y.idx", "i" } }, nullptr, kNoDictionary },
+        { "dictd.zip", { { "eng-rus.index", "index text" }, { "eng-rus.dict.dz", "dz" } },
+            "eng-rus.dict.dz", DictKind::StarDict },
+        { "book.zip", { { "BOOK/HONMON", std::string(100, 'h') }, { "BOOK/CATALOGS", "c" } },
+            "BOOK/CATALOGS", kEpwingBookKind },
+        { "words.zip", { { "eng-rus.xdxf", "<xdxf/>" } }, "eng-rus.xdxf", DictKind::Xdxf },
+        { "cards.zip", { { "x.dsl", "#NAME" } }, "x.dsl", DictKind::Unknown },
+        { "photos.zip", { { "photos/", "" }, { "photos/cat.jpg", "jpeg" } }, nullptr,
+            kNoDictionary },
+        { "link.zip", { { "edict", "/etc/passwd", 0120777 } }, nullptr, kNoDictionary },
+        { "edict.zip", {}, nullptr, kNoDictionary },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeZip(work.file(c.name), c.entries)) << c.name;
+        const std::optional<ZippedDictionary> found = zippedDictionary(qpath(work.file(c.name)));
+        EXPECT_EQ(found ? found->entry : std::string(), c.chosen ? c.chosen : "") << c.name;
+        EXPECT_EQ(found ? found->kind : kNoDictionary, c.kind) << c.name;
+    }
+    // No zip at all, or not named as one.
+    writeFile(work.file("fake.zip"), "edict\n");
+    writeZip(work.file("pack.data"), { { "edict", edict } });
+    for (const char* name : { "fake.zip", "pack.data", "missing.zip" })
+        EXPECT_FALSE(zippedDictionary(qpath(work.file(name)))) << name;
+}
+
+// A ".gz" whose own name tells nothing is told by the name of the file it packs, which gzip
+// stores; without a stored name the packed file is not known.
+TEST(DictionarySniffing, AGzipIsToldByTheNameItStores)
+{
+    TempDir work;
+    writeFile(work.file("edict-zipped"), "猫 [ねこ] /cat/\n");
+    writeFile(work.file("photo.jpg"), "jpeg");
+    ASSERT_TRUE(gzipFile(work.file("edict-zipped")));
+    ASSERT_TRUE(gzipFile(work.file("photo.jpg")));
+    fs::rename(work.file("edict-zipped.gz"), work.file("pack.gz"));
+    fs::rename(work.file("photo.jpg.gz"), work.file("photos.gz"));
+    writeFile(work.file("nameless.gz"), [&] {
+        const TempDir gz;
+        writeFile(gz.file("x"), "猫 [ねこ] /cat/\n");
+        EXPECT_TRUE(runTool(QStringLiteral("gzip"), { "-n", qpath(gz.file("x")) }));
+        return readFile(gz.file("x.gz"));
+    }());
+    const struct {
+        const char* name;
+        DictKindCode kind;
+    } cases[] = {
+        { "pack.gz", DictKind::Edict },
+        { "photos.gz", kNoDictionary },
+        { "nameless.gz", kNoDictionary },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sniffDictionaryKind(qpath(work.file(c.name))), c.kind) << c.name;
 }

@@ -1,14 +1,19 @@
 #include "dictmanager/install/GzipFile.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <zlib.h>
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
+using namespace Qt::StringLiterals;
 using namespace yomira::test;
 namespace fs = std::filesystem;
 
@@ -81,4 +86,43 @@ TEST(GzipFile, BrokenStreamsLeaveNothingAndKeepWhatWasThere)
     writeFile(work.file("edict.gz"), packed);
     fs::create_directory(work.file("edict"));
     EXPECT_EQ(gunzipFile(work.file("edict.gz").c_str(), false), kGunzipCannotCreateTarget);
+}
+
+// The name gzip stores is read from the header alone, reduced to a file name; a header that
+// stores none, or is no gzip header, gives none.
+TEST(GzipFile, TheStoredNameIsTheFileNameTheHeaderHolds)
+{
+    const auto header = [](char flags, const std::string& fields) {
+        return std::string("\x1F\x8B\x08", 3) + flags + std::string("\0\0\0\0\0\x03", 6) + fields
+            + "packed data";
+    };
+    const std::string name("\x08", 1);
+    const std::string extraAndName("\x0C", 1);
+    const struct {
+        const char* case_;
+        std::string bytes;
+        std::optional<QString> stored;
+    } cases[] = {
+        { "a name", header(name[0], std::string("edict-zipped\0", 13)), u"edict-zipped"_s },
+        { "after an extra field", header(extraAndName[0], std::string("\x03\0abcedict\0", 11)),
+            u"edict"_s },
+        { "a path", header(name[0], std::string("dl/../edict\0", 12)), u"edict"_s },
+        { "a Windows path", header(name[0], std::string("C:\\dl\\enamdict\0", 15)), u"enamdict"_s },
+        { "UTF-8", header(name[0], "猫の辞書" + std::string(1, '\0')), u"猫の辞書"_s },
+        { "no name", header('\0', ""), std::nullopt },
+        { "a name that climbs", header(name[0], std::string("..\0", 3)), std::nullopt },
+        { "an empty name", header(name[0], std::string("\0", 1)), std::nullopt },
+        { "no end of the name", header(name[0], std::string(300, 'x')), std::nullopt },
+        { "cut in the extra field", header(extraAndName[0], "\x40"), std::nullopt },
+        { "no gzip", "edict-zipped\n", std::nullopt },
+        { "made by zlib", gzipped("text"), std::nullopt },
+    };
+    TempDir work;
+    for (const auto& c : cases) {
+        writeFile(work.file("pack.gz"), c.bytes);
+        EXPECT_EQ(gzipStoredName(QString::fromStdString(work.file("pack.gz").string())), c.stored)
+            << c.case_;
+    }
+    EXPECT_EQ(
+        gzipStoredName(QString::fromStdString(work.file("missing.gz").string())), std::nullopt);
 }

@@ -20,6 +20,7 @@
 #include "ArchiveTools.h"
 #include "FakeUiBridge.h"
 #include "dictmanager/InstallPanel.h"
+#include "dictmanager/archive/ZipTestFiles.h"
 #include "dictset/DictCenter.h"
 #include "documents/DocumentWindow.h"
 #include "engine/styled/StyleTextHandler.h"
@@ -206,4 +207,53 @@ TEST_F(InstallCommand, AFileOfNoKnownKindIsRefusedWithTheKindsTaken)
         { "mystery.qqq", "EDICT", "StarDict", ".xdxf", ".dsl", "EPWING", ".zip" })
         EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in " << said.toStdString();
     EXPECT_TRUE(finished.isEmpty());
+}
+
+// A zip is judged by what it holds, not by its own name: the list shows every zip (what it
+// holds is read once one is chosen), Install takes one holding a dictionary, which installs
+// under its own name and is found, and refuses one holding none with the kinds taken. A ".gz"
+// is told by the name gzip stored in it; a book's catalog file, which the list shows, is taken.
+TEST_F(InstallCommand, AZipIsJudgedByWhatItHoldsNotByItsName)
+{
+    YomiraDocument main;
+    main.makeWindowControllers();
+    ASSERT_TRUE(writeZip(mDownloads.file("pack.zip"),
+        { { "edict-zipped", readFile(mDownloads.file("edict-preview")) } }));
+    ASSERT_TRUE(writeZip(mDownloads.file("photos.zip"), { { "cat.jpg", "jpeg" } }));
+    // gzip stored the name "edict".
+    fs::copy_file(mDownloads.file("edict.gz"), mDownloads.file("pack.gz"));
+    fs::create_directories(mDownloads.file("book"));
+    writeFile(mDownloads.file("book/CATALOGS"), "");
+    const struct {
+        const char* name;
+        bool shown;
+        bool valid;
+    } cases[] = { { "pack.zip", true, true }, { "photos.zip", true, false },
+        { "pack.gz", true, true }, { "book/CATALOGS", true, true } };
+    const DictInstallPanel& installer = main.dictInstallPanel();
+    for (const auto& c : cases) {
+        EXPECT_EQ(installer.shouldShowFilename(qpath(mDownloads.file(c.name))), c.shown) << c.name;
+        EXPECT_EQ(installer.isValidFilename(qpath(mDownloads.file(c.name))), c.valid) << c.name;
+    }
+
+    QSignalSpy finished(&main.dictInstallPanel(), &DictInstallPanel::dictionaryInstallFinished);
+    bool stayed = false;
+    runInstallCommand(main, [&](InstallPanel& panel) {
+        panel.setDirectory(qpath(mDownloads.path()));
+        clickInList(panel, qpath(mDownloads.file("photos.zip")));
+        panel.accept();
+        stayed = panel.isVisible();
+        clickInList(panel, qpath(mDownloads.file("pack.zip")));
+        EXPECT_EQ(panel.labelText(QFileDialog::Accept), QStringLiteral("Install"));
+        panel.accept();
+    });
+    EXPECT_TRUE(stayed) << "the panel stays for another choice";
+    ASSERT_FALSE(mBridge->alerts.empty());
+    const QString refusal = mBridge->messages().front();
+    EXPECT_EQ(refusal, InstallPanel::refusalMessage(QStringLiteral("photos.zip")));
+    ASSERT_TRUE(finished.wait(60000) || !finished.isEmpty());
+    EXPECT_TRUE(finished.front().front().toBool());
+    EXPECT_TRUE(fs::exists(mSet->dicts() / "edict-zipped"));
+    CStyleTextHandler output(0x10000, 100);
+    EXPECT_GT(mSet->center().doSearch(QStringLiteral("食べる"), output, nullptr), 0);
 }

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "StudyListOutOfSet.h"
+#include "dictset/FakeUiBridge.h"
 #include "documents/MyTextView.h"
 #include "gui/core/WordSound.h"
 #include "mainwindow/JLPTPage.h"
@@ -166,9 +167,76 @@ TEST_F(JLPTPageTest, LearnedMarksTheWordAndGoesOnAndClearingShowsAtOnce)
 
     page.jlptHideLearnenButton()->click();
     EXPECT_EQ(counter(), u"1 of 89"_s);
+    const auto bridge = std::make_shared<FakeUiBridge>();
+    const UiBridge::Installed installed(bridge);
+    bridge->answers = { kAlertFirstButton };
     page.clearLearnedButton()->click();
     EXPECT_EQ(counter(), u"2 of 90"_s) << "the counter follows at once";
     EXPECT_FALSE(page.learnedMark()->isVisibleTo(&page));
+}
+
+// Clear learned takes every mark of the list, so it asks first, naming the list and how many of
+// its words are marked: Cancel (the default and Escape) keeps them all, Clear Marks takes them
+// all. A list without marks asks nothing.
+TEST_F(JLPTPageTest, ClearLearnedAsksFirstAndCancelKeepsTheMarks)
+{
+    writeList("animals.txt", "猫\tcat\n犬\tdog\n鳥\tbird\n");
+    const struct {
+        const char* list; // the menu's title of it
+        int marked;
+        const char* listNamed;
+        const char* countSaid;
+    } cases[] = {
+        { "JLPT 4", 2, "\"JLPT 4\"", "Marked learned: 2 of its 90 words." },
+        { "JLPT 4", 90, "\"JLPT 4\"", "Marked learned: 90 of its 90 words." },
+        { "animals", 1, "\"animals\"", "Marked learned: 1 of its 3 words." },
+        { "JLPT 4", 0, nullptr, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " with " + std::to_string(c.marked) + " marked");
+        JLPTPage& page = openPage();
+        const auto item = static_cast<int>(menuTitles().indexOf(QString::fromUtf8(c.list)));
+        ASSERT_GE(item, 0);
+        page.jlptLoad(item);
+        for (int i = 0; i < c.marked; ++i)
+            page.learnedButton()->click();
+        const QString shown = word();
+        const auto unlearned = [&] {
+            int64_t count = 0;
+            mList->CountUnlearned(0, &count);
+            return count;
+        };
+        const int64_t before = unlearned();
+        ASSERT_EQ(before, mList->LineCount() - c.marked);
+
+        const auto bridge = std::make_shared<FakeUiBridge>();
+        const UiBridge::Installed installed(bridge);
+        bridge->answers = { kAlertSecondButton, kAlertFirstButton };
+        page.clearLearnedButton()->click();
+        if (!c.listNamed) {
+            EXPECT_TRUE(bridge->alerts.empty()) << "nothing to lose, nothing asked";
+            EXPECT_EQ(unlearned(), before);
+            continue;
+        }
+        ASSERT_EQ(bridge->alerts.size(), 1U);
+        const AlertRequest& question = bridge->alerts.front();
+        EXPECT_EQ(question.message,
+            u"Do you want to clear the learned marks of the list %1?"_s.arg(
+                QString::fromUtf8(c.listNamed)));
+        EXPECT_TRUE(question.informativeText.startsWith(QString::fromUtf8(c.countSaid)))
+            << question.informativeText.toStdString();
+        EXPECT_EQ(question.buttons, QStringList({ u"Clear Marks"_s, u"Cancel"_s }));
+        EXPECT_EQ(question.escapeButton, 1) << "Escape is Cancel";
+        EXPECT_EQ(question.defaultButton, 1) << "Return is Cancel";
+        EXPECT_EQ(unlearned(), before) << "Cancel keeps every mark";
+        EXPECT_EQ(word(), shown);
+
+        page.clearLearnedButton()->click();
+        EXPECT_EQ(bridge->alerts.size(), 2U);
+        EXPECT_EQ(unlearned(), mList->LineCount()) << "Clear Marks takes them all";
+        EXPECT_EQ(word(), shown) << "the word shown stays";
+        EXPECT_FALSE(page.learnedMark()->isVisibleTo(&page));
+    }
 }
 
 TEST_F(JLPTPageTest, JLPTPageRandomOrderShowsTheWordNumberInBrackets)

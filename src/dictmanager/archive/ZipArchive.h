@@ -36,14 +36,23 @@ extern int64_t gZipAddedCount;
 // The archive's first entry written to the output path (no folders made): 0, a minizip error,
 // kZipNoArchive or kZipCannotCreate; a partly written output file is removed.
 int unzipFirstEntryToFile(const char* archivePath, const char* outputPath);
+// The same for the entry of the name (as the archive stores it; null: the first entry); a name
+// the archive does not hold gives minizip's UNZ_END_OF_LIST_OF_FILE.
+int unzipEntryToFile(const char* archivePath, const char* entryName, const char* outputPath);
 
 // The name of the archive's first entry as the archive stores it (not made safe: callers reduce
 // it before using it in a path); nothing when the archive or its first entry cannot be read.
 std::optional<std::string> firstEntryName(const char* archivePath);
 
-// The names of the archive's first entries (at most `limit`) as the archive stores them (not
-// made safe); none when it cannot be read.
-std::vector<std::string> entryNames(const char* archivePath, size_t limit);
+// An entry as the archive's directory lists it.
+struct ZipListing {
+    std::string name; // as the archive stores it (not made safe)
+    uint64_t size = 0; // unpacked
+    bool file = false; // neither a folder nor a link
+};
+// The archive's first entries (at most `limit`), read from its directory alone; none when it
+// cannot be read.
+std::vector<ZipListing> listEntries(const char* archivePath, size_t limit);
 
 // Every entry below the destination (made when missing) with its folders, existing files
 // replaced; stops at the first failing entry, or when the user cancels through the reporter

@@ -319,11 +319,21 @@ std::string formatted(const char* format, const char* text)
 
 int unzipFirstEntryToFile(const char* archivePath, const char* outputPath)
 {
+    return unzipEntryToFile(archivePath, nullptr, outputPath);
+}
+
+int unzipEntryToFile(const char* archivePath, const char* entryName, const char* outputPath)
+{
     if (!archivePath || !outputPath)
         return kZipNoArchive;
     const ArchiveCloser archive { unzOpen64(archivePath) };
     if (!archive.archive)
         return kZipNoArchive;
+    if (entryName) {
+        const int located = unzLocateFile(archive.archive, entryName, 1);
+        if (located != UNZ_OK)
+            return located;
+    }
     Entry entry;
     int result = readEntry(archive.archive, entry);
     if (result != UNZ_OK) {
@@ -361,18 +371,19 @@ std::optional<std::string> firstEntryName(const char* archivePath)
     return entry.name;
 }
 
-std::vector<std::string> entryNames(const char* archivePath, size_t limit)
+std::vector<ZipListing> listEntries(const char* archivePath, size_t limit)
 {
-    std::vector<std::string> names;
+    std::vector<ZipListing> entries;
     const ArchiveCloser archive { archivePath ? unzOpen64(archivePath) : nullptr };
     if (!archive.archive)
-        return names;
+        return entries;
     Entry entry;
     for (int result = unzGoToFirstFile(archive.archive);
-         result == UNZ_OK && names.size() < limit && readEntry(archive.archive, entry) == UNZ_OK;
+         result == UNZ_OK && entries.size() < limit && readEntry(archive.archive, entry) == UNZ_OK;
          result = unzGoToNextFile(archive.archive))
-        names.push_back(entry.name);
-    return names;
+        entries.push_back(
+            { entry.name, entry.info.uncompressed_size, entry.type == EntryType::File });
+    return entries;
 }
 
 int unzipAllWithProgress(const char* archivePath, const char* destinationPath, bool overwrite,

@@ -3,9 +3,12 @@
 #include <optional>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "dictmanager/archive/ZipArchive.h"
+#include "dictmanager/install/DictionaryFileInstall.h"
 #include "dictmanager/install/DictionarySniffing.h"
 #include "dictmanager/install/InstallLogging.h"
 #include "dictmanager/install/TarExtraction.h"
@@ -55,6 +58,37 @@ std::unique_ptr<QTemporaryDir> unpackingFolderIn(const QString& folder)
     return unpacking;
 }
 
+// Every entry of the zip below the folder; one that would leave it fails the whole.
+bool unzipArchive(const QString& archive, const QString& folder)
+{
+    return unzipAllWithProgress(
+               bytes(archive).constData(), bytes(folder).constData(), true, nullptr, nullptr)
+        == 0;
+}
+
+// The folder of an unpacked file as a folder of its own: for a file at the top of the unpacking
+// folder, everything there moves into a new folder of the name first. Empty when that fails.
+QString ownFolderOf(const QString& file, const QString& unpacked, const QString& name)
+{
+    const QString folder = QFileInfo(file).path();
+    if (QFileInfo(folder) != QFileInfo(unpacked))
+        return folder;
+    QDir top(unpacked);
+    if (name.isEmpty() || !top.mkdir(name))
+        return {};
+    for (const QString& entry :
+        top.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry != name && !top.rename(entry, name + QLatin1Char('/') + entry))
+            return {};
+    }
+    return top.filePath(name);
+}
+
+QString starDictNameOf(const QString& dataFile)
+{
+    return QString::fromStdString(starDictBaseName(dataFile.toStdString()));
+}
+
 // The unpacked StarDict dictionary as one folder: loose files move into a folder of their base
 // name inside the unpacking folder.
 QString starDictEntryOf(const QString& unpacked)
@@ -65,15 +99,23 @@ QString starDictEntryOf(const QString& unpacked)
     const std::optional<std::string> data = findStarDictDataFile(unpacked.toStdString());
     if (!data)
         return {};
-    QDir folder(unpacked);
-    const QString name = QString::fromStdString(starDictBaseName(*data));
-    if (name.isEmpty() || !folder.mkdir(name))
-        return {};
-    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (!folder.rename(file, name + QLatin1Char('/') + file))
-            return {};
+    const QString dataFile = QString::fromStdString(*data);
+    return ownFolderOf(dataFile, unpacked, starDictNameOf(dataFile));
+}
+
+// The unpacked files, as paths relative to the folder, with their sizes; links are not
+// followed.
+std::vector<ArchivedFile> filesBelow(const QString& folder)
+{
+    std::vector<ArchivedFile> files;
+    const QDir top(folder);
+    QDirIterator walk(
+        folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        walk.next();
+        files.push_back({ top.relativeFilePath(walk.filePath()), walk.fileInfo().size() });
     }
-    return folder.filePath(name);
+    return files;
 }
 
 // The largest file directly inside the entry (the entry itself when it is a file); the first of
@@ -198,14 +240,19 @@ QString archiveTempFolder(const QString& archive)
 
 bool installDictionaryArchive(DictCenter& center, const QString& archive)
 {
-    if (!isTarArchive(archive))
+    const bool zip = isZipName(archive);
+    if (!zip && !isTarArchive(archive))
         return false;
     QTemporaryDir unpacking(archiveTempFolder(archive) + QStringLiteral("-XXXXXX"));
     if (!unpacking.isValid()) {
         qCWarning(lcDictInstall) << "cant' create temp dir" << unpacking.path();
         return false;
     }
-    if (!extractTarArchive(archive, unpacking.path())) {
+    const bool unpacked = zip ? unzipArchive(archive, unpacking.path())
+                              : extractTarArchive(archive, unpacking.path());
+    // Nothing but files and folders, whichever tool unpacked.
+    dropSpecialEntries(unpacking.path());
+    if (!unpacked) {
         showInstallRefusal(
             archive, QT_TRANSLATE_NOOP("Yomira", "The archive could not be unpacked."));
         return false;
@@ -216,13 +263,24 @@ bool installDictionaryArchive(DictCenter& center, const QString& archive)
         showInstallRefusal(archive, QT_TRANSLATE_NOOP("Yomira", "The archive is empty."));
         return false;
     }
-    if (isStarDictFolder(entry))
-        return installStarDictFiles(center, starDictEntryOf(unpacking.path()));
-
-    const QString file = largestFileOf(entry);
+    // The file whose name tells the dictionary; a tar whose names tell nothing gives its first
+    // folder's largest file.
+    const std::vector<ArchivedFile> files = filesBelow(unpacking.path());
+    const std::optional<ArchivedDictionary> named = dictionaryAmong(files);
+    const QString file
+        = named ? QDir(unpacking.path()).filePath(files[named->file].path) : largestFileOf(entry);
     if (file.isEmpty()) {
         showInstallRefusal(archive, QT_TRANSLATE_NOOP("Yomira", "The archive holds no file."));
         return false;
+    }
+    if (named && named->kind == kEpwingBookKind) {
+        const QString book = ownFolderOf(
+            file, unpacking.path(), QFileInfo(archive).fileName().section(u'.', 0, 0));
+        return !book.isEmpty() && installEpwingBook(center, book);
+    }
+    if (isStarDictFolder(QFileInfo(file).path())) {
+        const QString folder = ownFolderOf(file, unpacking.path(), starDictNameOf(file));
+        return !folder.isEmpty() && installStarDictFiles(center, folder);
     }
     const QString installedName = installedNameOf(file);
     const QString existing

@@ -25,9 +25,13 @@ bool installStarDictFiles(DictCenter& center, const QString& path);
 bool installStarDictArchive(DictCenter& center, const QString& archive);
 
 // Any tar archive of a dictionary, by name (".tar", ".tar.bz2", ".tar.xz", a final ".gz"
-// ignored) or by content (isTarArchive): a StarDict dictionary inside goes to
-// installStarDictFiles, otherwise the largest file of the unpacked folder goes to the dictionary
-// service ("dict.xdxf" under its folder's name, "eng-rus.xdxf").
+// ignored) or by content (isTarArchive), or a ".zip", unpacked whole. The file is chosen by
+// the names unpacked (see archivedFileKind): a book's catalog file, else the largest file whose
+// name tells a dictionary, else (a tar whose names tell nothing) the largest file of its first
+// folder. An EPWING book goes to installEpwingBook, a StarDict dictionary to
+// installStarDictFiles, any other file to the dictionary service ("dict.xdxf" under its
+// folder's name, "eng-rus.xdxf"); a book or StarDict dictionary loose in the archive is named
+// after the archive or its data file.
 bool installDictionaryArchive(DictCenter& center, const QString& archive);
 
 // Where installDictionaryArchive unpacks: the system's temporary folder, "yomira_bz2-", then

@@ -118,6 +118,13 @@ bool installTextDictionary(
     return center.installDict(converted, QFileInfo(converted).fileName(), nullptr);
 }
 
+// A dictionary of the kind is read with files beside its own: a StarDict or dictd data file
+// with its index, an EPWING catalog with its book.
+bool comesWithOtherFiles(DictKindCode kind)
+{
+    return kind == DictKind::StarDict || kind == kStarDictWithIndex || kind == kEpwingBookKind;
+}
+
 // The user's choice, for the dictionary to open the file in it.
 void rememberChosenEncoding(const QString& path, CFStringEncoding encoding)
 {
@@ -181,6 +188,11 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     // Before the StarDict files: a packed tar named after a StarDict dictionary is none. The
     // content tells a tar whose name does not ("x.tar-1.gz").
     if (chosenSuffix == QLatin1String("xz") || isTarArchive(chosen))
+        return installDictionaryArchive(center, chosen);
+    // A dictionary of several files (a StarDict one, dictd files, an EPWING book) leaves its zip
+    // whole; a file of its own goes on as the unpacked copy below.
+    if (const std::optional<ZippedDictionary> zipped = zippedDictionary(chosen);
+        zipped && comesWithOtherFiles(zipped->kind))
         return installDictionaryArchive(center, chosen);
     if (isStarDictFolder(chosen))
         return installStarDictFiles(center, chosen);

@@ -3,8 +3,9 @@
 // Installing one dictionary file the user chose, whatever its form: a plain text dictionary in
 // some encoding, an EDICT-family file, a dictd file, an XDXF file, a StarDict dictionary, an
 // EPWING book (its catalog file), or any of these packed as ".gz", ".zip", ".bz2", ".xz" or
-// ".tar". The name, extension and content decide the installer. Runs on a worker: questions and
-// alerts wait on the main thread.
+// ".tar". The name, extension and content decide the installer; an archive's own name need not
+// tell what it holds ("pack.zip" holding "edict-zipped" installs "edict-zipped"). Runs on a
+// worker: questions and alerts wait on the main thread.
 //
 //   installDictionaryFile(center, { "/dl/edict.gz", 0xF000, {} });
 //   // -> unpacked apart, installed as the EDICT dictionary; /dl holds only edict.gz
@@ -32,7 +33,7 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
 
 // The file to install from the chosen one, made apart (see UnpackedCopy) so that nothing is
 // left beside the user's file: a "bjrd" file converted to UTF-8, a ".gz" unpacked, a ".zip"'s
-// first entry; any other taken as it is. Nothing, after an alert for an archive, when
+// dictionary file; any other taken as it is. Nothing, after an alert for an archive, when
 // unpacking failed.
 std::optional<UnpackedCopy> unpackDictionaryFile(const QString& path);
 

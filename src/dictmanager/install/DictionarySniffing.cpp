@@ -1,6 +1,8 @@
 #include "dictmanager/install/DictionarySniffing.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "dictmanager/archive/ZipArchive.h"
+#include "dictmanager/install/GzipFile.h"
 #include "dictmanager/install/TarExtraction.h"
 #include "dictmanager/install/TarMember.h"
 #include "japanese/EncodingConversion.h"
@@ -30,6 +33,45 @@ bool isOneOfTars(const QString& unpackedName, const QString& suffix)
 {
     return unpackedName.endsWith(QLatin1String(".tar"), Qt::CaseInsensitive)
         || suffix.compare(QLatin1String("tar"), Qt::CaseInsensitive) == 0;
+}
+
+// What the file's name tells, sniffDictionaryKind's rules by name; besideIt answers whether a
+// file of a name lies in the same folder (a StarDict data file counts with its index only).
+DictKindCode kindByName(
+    const QString& fileName, const std::function<bool(const QString& name)>& besideIt)
+{
+    if (fileName.compare(QLatin1String("catalogs"), Qt::CaseInsensitive) == 0)
+        return kEpwingBookKind;
+    QString name = fileName;
+    const QString suffix = QFileInfo(fileName).suffix();
+    const Qt::CaseSensitivity noCase = Qt::CaseInsensitive;
+    if (name.startsWith(QLatin1String("stardict"), noCase) && isPackedTarSuffix(suffix))
+        return DictKind::StarDict;
+    if (name.contains(QLatin1String("dict.dz"), noCase)
+        || (name.contains(QLatin1String("stardi"), noCase) && isPackedTarSuffix(suffix)))
+        return DictKind::StarDict;
+    if (name.contains(QLatin1String("dict"), noCase) && isPackedTarSuffix(suffix))
+        return DictKind::Xdxf;
+    static const QStringList packed { "zip", "bz2", "gz", "tar", "xz" };
+    if (packed.contains(suffix.toLower()))
+        name.chop(suffix.size() + 1);
+    // A packed tar by the words of the ".bz2" archives above.
+    if (isOneOfTars(name, suffix)) {
+        if (name.contains(QLatin1String("stardi"), noCase))
+            return DictKind::StarDict;
+        if (name.contains(QLatin1String("dict"), noCase))
+            return DictKind::Xdxf;
+    }
+    // ".dsl", packed or not.
+    if (QFileInfo(name).suffix().compare(QLatin1String("dsl"), noCase) == 0)
+        return DictKind::Unknown;
+    const DictKindCode kind = dictKindFromFileName(bytes(name).constData());
+    if (kind == 0 || kind == DictKind::Unknown)
+        return kNoDictionary;
+    if (kind == DictKind::StarDict)
+        return besideIt(QFileInfo(fileName).completeBaseName() + ".idx") ? kStarDictWithIndex
+                                                                         : kNoDictionary;
+    return kind;
 }
 
 } // namespace
@@ -54,37 +96,63 @@ DictKindCode sniffDictionaryKind(const QString& path)
     if (hasCatalogsFile(path))
         return kEpwingBookKind;
     const QFileInfo info(path);
-    QString name = info.fileName();
-    const QString suffix = info.suffix();
-    const Qt::CaseSensitivity noCase = Qt::CaseInsensitive;
-    if (name.startsWith(QLatin1String("stardict"), noCase) && isPackedTarSuffix(suffix))
-        return DictKind::StarDict;
-    if (name.contains(QLatin1String("dict.dz"), noCase)
-        || (name.contains(QLatin1String("stardi"), noCase) && isPackedTarSuffix(suffix)))
-        return DictKind::StarDict;
-    if (name.contains(QLatin1String("dict"), noCase) && isPackedTarSuffix(suffix))
-        return DictKind::Xdxf;
-    static const QStringList packed { "zip", "bz2", "gz", "tar", "xz" };
-    if (packed.contains(suffix.toLower()))
-        name.chop(suffix.size() + 1);
-    // A packed tar by the words of the ".bz2" archives above.
-    if (isOneOfTars(name, suffix)) {
-        if (name.contains(QLatin1String("stardi"), noCase))
-            return DictKind::StarDict;
-        if (name.contains(QLatin1String("dict"), noCase))
-            return DictKind::Xdxf;
-    }
-    // ".dsl", packed or not.
-    if (QFileInfo(name).suffix().compare(QLatin1String("dsl"), noCase) == 0)
+    const DictKindCode kind = kindByName(info.fileName(),
+        [&](const QString& name) { return QFileInfo::exists(QDir(info.path()).filePath(name)); });
+    if (kind != kNoDictionary)
+        return kind;
+    if (holdsTarArchive(path))
         return DictKind::Unknown;
-    const DictKindCode kind = dictKindFromFileName(bytes(name).constData());
-    if (kind == 0 || kind == DictKind::Unknown)
-        return holdsTarArchive(path) ? DictKind::Unknown : kNoDictionary;
-    if (kind == DictKind::StarDict) {
-        const QString index = QDir(info.path()).filePath(info.completeBaseName() + ".idx");
-        return QFileInfo::exists(index) ? kStarDictWithIndex : kNoDictionary;
+    // A gzip stream stores the name of the file it packs.
+    const std::optional<QString> stored = gzipStoredName(path);
+    return stored ? kindByName(*stored, [](const QString&) { return false; }) : kNoDictionary;
+}
+
+DictKindCode archivedFileKind(const QString& entry, const QStringList& entries)
+{
+    const qsizetype slash = entry.lastIndexOf(u'/');
+    const QString folder = entry.left(slash + 1);
+    return kindByName(entry.mid(slash + 1),
+        [&](const QString& name) { return entries.contains(folder + name, Qt::CaseInsensitive); });
+}
+
+bool isZipName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<ArchivedDictionary> dictionaryAmong(const std::vector<ArchivedFile>& files)
+{
+    QStringList paths;
+    for (const ArchivedFile& file : files)
+        paths << file.path;
+    std::optional<ArchivedDictionary> chosen;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const DictKindCode kind = archivedFileKind(files[i].path, paths);
+        if (kind == kEpwingBookKind)
+            return ArchivedDictionary { i, kind };
+        if (kind != kNoDictionary && (!chosen || files[i].size > files[chosen->file].size))
+            chosen = ArchivedDictionary { i, kind };
     }
-    return kind;
+    return chosen;
+}
+
+std::optional<ZippedDictionary> zippedDictionary(const QString& path)
+{
+    // Enough entries for any dictionary's files; the archive's directory alone is read.
+    constexpr size_t kEntriesLooked = 1024;
+    if (!isZipName(path))
+        return std::nullopt;
+    std::vector<ZipListing> stored = listEntries(bytes(path).constData(), kEntriesLooked);
+    std::erase_if(stored, [](const ZipListing& entry) { return !entry.file; });
+    std::vector<ArchivedFile> files;
+    for (const ZipListing& entry : stored) {
+        files.push_back({ QString::fromStdString(entry.name).replace(u'\\', u'/'),
+            static_cast<qint64>(std::min<uint64_t>(entry.size, INT64_MAX)) });
+    }
+    const std::optional<ArchivedDictionary> chosen = dictionaryAmong(files);
+    if (!chosen)
+        return std::nullopt;
+    return ZippedDictionary { stored[chosen->file].name, chosen->kind };
 }
 
 bool isStarDictFolder(const QString& path)
@@ -128,10 +196,11 @@ bool holdsJLPTRecordings(const QString& path)
     // Enough entries to tell; a large archive is not read to its end.
     constexpr size_t kEntriesLooked = 64;
     static const QRegularExpression levelFolder(QStringLiteral("^JLPT [1-9](/|$)"));
-    if (QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0)
+    if (!isZipName(path))
         return false;
-    const std::vector<std::string> names = entryNames(bytes(path).constData(), kEntriesLooked);
-    return !names.empty() && std::all_of(names.begin(), names.end(), [](const std::string& name) {
-        return levelFolder.match(QString::fromStdString(name)).hasMatch();
-    });
+    const std::vector<ZipListing> entries = listEntries(bytes(path).constData(), kEntriesLooked);
+    return !entries.empty()
+        && std::all_of(entries.begin(), entries.end(), [](const ZipListing& entry) {
+               return levelFolder.match(QString::fromStdString(entry.name)).hasMatch();
+           });
 }

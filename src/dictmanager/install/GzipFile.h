@@ -5,8 +5,11 @@
 //   gunzipFile("/dl/edict.gz", false)   // writes /dl/edict, keeps edict.gz: 0
 //   gunzipFile("/dl/edict", false)      // reads /dl/edict.gz, writes /dl/edict: 0
 
+#include <optional>
 
 #include <zlib.h>
+
+#include <QString>
 
 class QIODevice;
 
@@ -29,3 +32,8 @@ int gunzipFileTo(const char* source, const char* target);
 // Copies the stream into the output in 16384-byte pieces; false on a read error, a stream
 // that ends before its trailer, or a short write.
 bool gunzipStreamToFile(gzFile stream, QIODevice& output);
+
+// The name of the file a gzip stream was made from, as gzip stores it (what "gunzip -N"
+// restores), reduced to its last path component: gzipStoredName("/dl/pack.gz") -> "edict".
+// Nothing for a file that is no gzip stream, stores no name, or a name of "." or "..".
+std::optional<QString> gzipStoredName(const QString& path);

@@ -20,8 +20,10 @@ class QTemporaryDir;
 
 class UnpackedCopy {
 public:
-    // A ".gz" (its stream) or ".zip" (its first entry) unpacked under the archive's name
-    // without that extension; any other path as it is, with no folder. Nothing after the alert
+    // A ".gz" (its stream) or ".zip" (its first dictionary file by name, else its first entry)
+    // unpacked under the archive's name without that extension, or under the name stored
+    // inside when only that names a dictionary ("pack.zip" holding "edict-zipped" gives
+    // "edict-zipped"); any other path as it is, with no folder. Nothing after the alert
     // "Fail to Unzip gz file.." or "Fail to Unzip zip file..".
     static std::optional<UnpackedCopy> of(const QString& path);
     // A file named `name` that `write` makes at the path it is given; nothing when the folder
