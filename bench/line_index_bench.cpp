@@ -1,10 +1,13 @@
 // Speed of the file viewer's line index on Debian's edict (18.9 MB, EUC-JP): the first scan
-// of a copy, the second opening that reads its ".idxl", and reading a page of lines.
+// of a copy, the second opening that reads its ".idxl", reading a page of lines, and a search
+// of every line.
 
 #include "engine/dict/CFileBlock.h"
 
 #include <filesystem>
 #include <system_error>
+
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
@@ -93,5 +96,19 @@ void ReadEdictPage(benchmark::State& state)
     }
 }
 BENCHMARK(ReadEdictPage)->Unit(benchmark::kMicrosecond);
+
+// A word on no line: every line is read and decoded.
+void SearchEdictThrough(benchmark::State& state)
+{
+    CFileBlock block;
+    if (indexedEdict(state, block).empty())
+        return;
+    const QString absent = QStringLiteral("存在しない語句");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(block.findString(absent, 0, block.lineCount()));
+    state.counters["MB/s"] = benchmark::Counter(
+        static_cast<double>(block.fileSize()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(SearchEdictThrough)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "DocumentsTestSupport.h"
 #include "FakeMainWindowDocument.h"
+#include "ViewerTestSupport.h"
 #include "dictset/DictCenter.h"
 #include "dictset/FakeUiBridge.h"
 #include "documents/DocumentController.h"
@@ -91,7 +92,7 @@ TEST(ViewerRealData, EdictOpensInATextViewerAndSearchesItsLines)
     HTextView& view = *viewer.textView();
     std::vector<int64_t> visited;
     for (size_t i = 0; i <= expected.holding.size(); ++i) {
-        ASSERT_TRUE(viewer.searchAction(u"食べる"_s)) << i;
+        ASSERT_TRUE(searchViewer(viewer, u"食べる"_s)) << i;
         EXPECT_EQ(view.textCursor().selectedText(), u"食べる"_s);
         visited.push_back(view.lineScroll() + view.textCursor().block().blockNumber());
     }

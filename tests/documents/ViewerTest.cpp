@@ -3,7 +3,12 @@
 #include "documents/viewer/TextViewer.h"
 #include "documents/viewer/ViewerView.h"
 
+#include <array>
+#include <functional>
+#include <map>
+
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStringEncoder>
@@ -18,6 +23,7 @@
 #include "DocumentTestFakes.h"
 #include "DocumentsTestSupport.h"
 #include "FakeMainWindowDocument.h"
+#include "ViewerTestSupport.h"
 #include "dictset/DictCenter.h"
 #include "dictset/FakeDict.h"
 #include "dictset/FakeUiBridge.h"
@@ -253,21 +259,21 @@ TEST(ViewerView, SearchOnThePageThenOnwardThenFromTheTop)
     HTextView& view = *fixture.viewer.textView();
     const auto selectedLine
         = [&] { return view.lineScroll() + view.textCursor().block().blockNumber(); };
-    ASSERT_TRUE(fixture.viewer.searchAction(u"needle"_s));
+    ASSERT_TRUE(searchViewer(fixture.viewer, u"needle"_s));
     // On the visible page: selected there, without scrolling.
     EXPECT_EQ(view.lineScroll(), 0);
     EXPECT_EQ(selectedLine(), 2);
-    ASSERT_TRUE(fixture.viewer.searchAction(u"needle"_s));
+    ASSERT_TRUE(searchViewer(fixture.viewer, u"needle"_s));
     EXPECT_EQ(view.lineScroll(), 150);
     EXPECT_EQ(view.textCursor().selectedText(), u"needle"_s);
-    ASSERT_TRUE(fixture.viewer.searchAction(u"needle"_s));
+    ASSERT_TRUE(searchViewer(fixture.viewer, u"needle"_s));
     EXPECT_EQ(selectedLine(), 151);
     // Found only above the page: wraps to the start.
-    ASSERT_TRUE(fixture.viewer.searchAction(u"needle"_s));
+    ASSERT_TRUE(searchViewer(fixture.viewer, u"needle"_s));
     EXPECT_EQ(selectedLine(), 2);
 
-    EXPECT_FALSE(fixture.viewer.searchAction(u"absent"_s));
-    EXPECT_FALSE(fixture.viewer.searchAction(u"食べる"_s));
+    EXPECT_FALSE(searchViewer(fixture.viewer, u"absent"_s));
+    EXPECT_FALSE(searchViewer(fixture.viewer, u"食べる"_s));
     EXPECT_EQ(selectedLine(), 2);
 }
 
@@ -476,7 +482,7 @@ TEST(TextViewer, ALargeTextReadsAsATextDocumentWould)
             ASSERT_NE(viewer, nullptr);
             FileController& shown = *viewer->fileViewer();
             EXPECT_EQ(plainText(shown.readTextLines(0, 2)), file.shown);
-            EXPECT_TRUE(shown.searchAction(u"ア"_s));
+            EXPECT_TRUE(searchViewer(shown, u"ア"_s));
             EXPECT_EQ(plainText(shown.readTextLines(shown.textView()->lineScroll(), 1)), u"ア"_s);
             viewer->close();
             deleteClosedDocuments();
@@ -531,6 +537,133 @@ TEST(TextViewer, ALargeUtf16TextShowsItsLines)
         deleteClosedDocuments();
     }
 }
+
+// A text too large for a text window, in one encoding: filler lines, and three lines holding
+// the word, after an ideographic space (in UTF-16 a zero byte, as 一 has one).
+struct LargeTextSearch {
+    const char* name;
+    CFStringEncoding encoding; // as the viewer reads the file
+    bool mark; // the byte-order mark comes first
+    std::function<QByteArray(const QString&)> encode;
+    QString word;
+    // The word's bytes on each of the three lines; empty: encode's.
+    std::array<QByteArray, 3> wordCodes;
+};
+
+void PrintTo(const LargeTextSearch& text, std::ostream* out)
+{
+    *out << text.name;
+}
+
+struct LargeTextFile {
+    std::filesystem::path path;
+    std::array<int64_t, 3> hitLines;
+};
+
+// Written once per test program, in a folder of the program's own.
+const LargeTextFile& largeTextFile(const LargeTextSearch& text)
+{
+    static const TempDir folder;
+    static std::map<std::string, LargeTextFile> written;
+    if (const auto found = written.find(text.name); found != written.end())
+        return found->second;
+    const QByteArray filler = text.encode(u"子供が公園で遊んでいる。 Children play.\r\n"_s);
+    const int64_t between = DocumentController::kLargestTextDocument / 2 / filler.size();
+    LargeTextFile file { folder.file(std::string(text.name) + ".txt"), {} };
+    QByteArray bytes = text.mark ? text.encode(u"\uFEFF"_s) : QByteArray();
+    int64_t lines = 0;
+    const auto fill = [&](int64_t count) {
+        for (int64_t i = 0; i < count; ++i)
+            bytes += filler;
+        lines += count;
+    };
+    const auto hit = [&](size_t index) {
+        const QByteArray& code = text.wordCodes[index];
+        file.hitLines[index] = lines++;
+        bytes += text.encode(u"　その時、"_s) + (code.isEmpty() ? text.encode(text.word) : code)
+            + text.encode(u"が来た。 Then they came.\r\n"_s);
+    };
+    // Below the first page, in the middle, at the end.
+    fill(40);
+    hit(0);
+    fill(between);
+    hit(1);
+    fill(between);
+    hit(2);
+    writeFile(file.path, bytes.toStdString());
+    return written[text.name] = file;
+}
+
+std::vector<LargeTextSearch> largeTextSearches()
+{
+    const auto form = [](QStringConverter::Encoding encoding) {
+        return [encoding](const QString& text) -> QByteArray {
+            return QStringEncoder(encoding).encode(text);
+        };
+    };
+    const auto user = [](CFStringEncoding encoding) {
+        return [encoding](const QString& text) {
+            return encodeUserText(text, encoding).value_or("(none)");
+        };
+    };
+    using Form = QStringConverter;
+    // CP932 reads 髙 and 﨑 under their NEC-selected and IBM codes, ≒ under its JIS X 0208
+    // and NEC row 13 codes, Ⅰ under its NEC row 13 and IBM codes, each pair as one character.
+    const QByteArray necCodes = "\xEE\xE0\x8B\xB4\x87\x90\x87\x54\xED\x95";
+    const QByteArray ibmCodes = "\xFB\xFC\x8B\xB4\x81\xE0\xFA\x4A\xFA\xB1";
+    return {
+        { "Utf16LittleEndianWithMark", Encoding::UTF16LE, true, form(Form::Utf16LE), u"髙橋一郎"_s,
+            {} },
+        { "Utf16LittleEndian", Encoding::UTF16LE, false, form(Form::Utf16LE), u"髙橋一郎"_s, {} },
+        { "Utf16BigEndianWithMark", Encoding::UTF16BE, true, form(Form::Utf16BE), u"髙橋一郎"_s,
+            {} },
+        { "Utf16BigEndian", Encoding::UTF16BE, false, form(Form::Utf16BE), u"髙橋一郎"_s, {} },
+        { "Utf8", Encoding::UTF8, false, form(Form::Utf8), u"髙橋一郎"_s, {} },
+        { "EucJp", Encoding::EUCJP, false, user(Encoding::EUCJP), u"高橋一郎"_s, {} },
+        { "WindowsShiftJis", Encoding::DOSJapanese, false, user(Encoding::DOSJapanese),
+            u"髙橋≒Ⅰ﨑"_s, { necCodes, ibmCodes, necCodes } },
+    };
+}
+
+class TextViewerSearch : public testing::TestWithParam<LargeTextSearch> { };
+
+// Find Next in a large text goes from hit to hit, each scrolled to and selected: below the
+// first page, in the middle, on the last line, then from the top again.
+TEST_P(TextViewerSearch, FindNextVisitsEachLineHoldingTheWord)
+{
+    const LargeTextSearch& text = GetParam();
+    const TextViewTestEnvironment environment;
+    const ControllerFixture controller(
+        { { DocumentTypes::kTextViewer, [] { return std::make_unique<TextViewer>(nullptr); } } });
+    const QString path = QString::fromStdString(largeTextFile(text).path.string());
+    DocumentController::shared().openFile(path, Encoding::DetectAutomatically);
+    auto* viewer = dynamic_cast<TextViewer*>(DocumentController::shared().documents().value(0));
+    ASSERT_NE(viewer, nullptr);
+    FileController& shown = *viewer->fileViewer();
+    HTextView& view = *shown.textView();
+    ASSERT_EQ(shown.encoding(), text.encoding);
+    const std::array<int64_t, 3> hits = largeTextFile(text).hitLines;
+    ASSERT_GT(hits[0], view.visibleLines());
+    ASSERT_EQ(hits[2], shown.lineCount() - 1);
+
+    shown.searchLineEdit()->setText(text.word);
+    const auto findNext = [&] {
+        return waitForViewerSearch(
+            shown, [&] { QTest::keySequence(&view, QKeySequence(QKeySequence::FindNext)); });
+    };
+    for (const int64_t line : { hits[0], hits[1], hits[2], hits[0] }) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(findNext());
+        EXPECT_EQ(view.lineScroll() + view.textCursor().block().blockNumber(), line);
+        EXPECT_EQ(view.textCursor().selectedText(), text.word);
+    }
+    EXPECT_EQ(view.lineScroll(), hits[0]);
+    viewer->close();
+    deleteClosedDocuments();
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, TextViewerSearch, testing::ValuesIn(largeTextSearches()),
+    [](const testing::TestParamInfo<LargeTextSearch>& info) { return info.param.name; });
 
 TEST(TextViewer, DictionaryModeFollowsWhatIsShown)
 {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 #include "DictzipFixture.h"
@@ -16,11 +18,14 @@
 
 namespace {
 
+using yomira::test::eucJp;
 using yomira::test::readFile;
+using yomira::test::sjis;
 using yomira::test::TempDir;
 using yomira::test::writeFile;
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using namespace Qt::StringLiterals;
 
 std::vector<uint32_t> tableOf(const CFileBlock& block)
 {
@@ -414,7 +419,7 @@ TEST(CFileBlockRead, FindStringInLines)
     CFileBlock block;
     writeAndIndex(block, file, "alpha beta\ngam\nma delta\nbeta again\n");
     struct Case {
-        const char* pattern;
+        QString pattern;
         int64_t first;
         int64_t count;
         int64_t line;
@@ -422,16 +427,17 @@ TEST(CFileBlockRead, FindStringInLines)
     };
     const int64_t none = CFileBlock::kNotFound;
     for (const Case& c : std::vector<Case> {
-             { "beta", 0, 10, 0, 6 },
-             { "beta", 1, 10, 3, 0 },
-             { "delta", 0, 10, 2, 3 },
-             { "gamma", 0, 10, none, 0 }, // only split across two lines
-             { "again", 0, 2, none, 0 }, // past the range
-             { "again", 0, 3, 3, 5 }, // the range's last line counts
-             { "Beta", 0, 10, none, 0 }, // case counts
-             { "", 0, 10, none, 0 },
+             { u"beta"_s, 0, 10, 0, 6 },
+             { u"beta"_s, 1, 10, 3, 0 },
+             { u"delta"_s, 0, 10, 2, 3 },
+             { u"gamma"_s, 0, 10, none, 0 }, // only split across two lines
+             { u"gam\nma"_s, 0, 10, none, 0 }, // nor with the line end in the pattern
+             { u"again"_s, 0, 2, none, 0 }, // past the range
+             { u"again"_s, 0, 3, 3, 5 }, // the range's last line counts
+             { u"Beta"_s, 0, 10, none, 0 }, // case counts
+             { QString(), 0, 10, none, 0 },
          }) {
-        SCOPED_TRACE(c.pattern);
+        SCOPED_TRACE(c.pattern.toStdString());
         const CFileBlock::Match match = block.findString(c.pattern, c.first, c.count);
         EXPECT_EQ(match.line, c.line);
         if (match.line != none) {
@@ -440,16 +446,74 @@ TEST(CFileBlockRead, FindStringInLines)
     }
 }
 
-TEST(CFileBlockRead, ShiftJisMatchesWholeCharacters)
+// A line's text is read as the viewer shows it: a pattern matches a character whatever code
+// the file gives it, and never the bytes of a character or a unit that only straddle others.
+TEST(CFileBlockRead, FindStringMatchesTheCharactersShown)
 {
+    const auto utf16 = [](QStringConverter::Encoding form, bool mark, const QString& text) {
+        QStringEncoder encoder(
+            form, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text)).toStdString();
+    };
+    const QString latinThenKanji = u"first line\r\nThen 髙橋 came.\r\n"_s;
+    // 子供 is 50 5B 9B 4F in UTF-16LE: 5B 9B is the unit of 魛 only across two units.
+    const QString straddled = u"魛"_s;
+    const std::string euc = "\xA5\xA2\xA5\xA2\n"; // アア: A2 A5 is ▲ only across two
+    const QString eucStraddled = u"▲"_s;
+    struct Case {
+        const char* name;
+        CFStringEncoding encoding;
+        std::string bytes;
+        QString pattern;
+        int64_t line;
+        int64_t offset;
+    };
+    const int64_t none = CFileBlock::kNotFound;
+    const std::vector<Case> cases {
+        { "UTF-16LE with its mark", Encoding::UTF16LE,
+            utf16(QStringConverter::Utf16LE, true, latinThenKanji), u"髙橋"_s, 1, 5 },
+        { "UTF-16LE", Encoding::UTF16LE, utf16(QStringConverter::Utf16LE, false, latinThenKanji),
+            u"came"_s, 1, 8 },
+        { "UTF-16BE with its mark", Encoding::UTF16BE,
+            utf16(QStringConverter::Utf16BE, true, latinThenKanji), u"髙橋"_s, 1, 5 },
+        { "UTF-16BE", Encoding::UTF16BE, utf16(QStringConverter::Utf16BE, false, latinThenKanji),
+            u"Then"_s, 1, 0 },
+        { "UTF-16LE, a unit across two", Encoding::UTF16LE,
+            utf16(QStringConverter::Utf16LE, false, u"x\r\n子供\r\n"_s), straddled, none, 0 },
+        { "UTF-16LE, a line end", Encoding::UTF16LE,
+            utf16(QStringConverter::Utf16LE, false, latinThenKanji), u"line\r\nThen"_s, none, 0 },
+        { "UTF-8", Encoding::UTF8, "na\xC3\xAFve\nl\xC3\xA0 \xE9\xAB\x99\xE6\xA9\x8B\n", u"髙橋"_s,
+            1, 3 },
+        { "EUC-JP", Encoding::EUCJP, euc + eucJp("アイ\n"), u"イ"_s, 1, 1 },
+        { "EUC-JP, a character across two", Encoding::EUCJP, "x\n" + euc, eucStraddled, none, 0 },
+        // CP932 reads each of these pairs as one character: the NEC-selected and the IBM
+        // kanji 髙 and 﨑, the NEC row 13 symbol and the JIS X 0208 or IBM one.
+        { "CP932, NEC-selected 髙 and 﨑", Encoding::DOSJapanese,
+            "\xFB\xFC\x8B\xB4\r\n\xEE\xE0\x8B\xB4\x82\xC6\x8E\x52\xED\x95\r\n", u"髙橋と山﨑"_s, 1,
+            0 },
+        { "CP932, IBM 髙 and 﨑", Encoding::DOSJapanese,
+            "\xEE\xE0\x8B\xB4\r\n\xFB\xFC\x8B\xB4\x82\xC6\x8E\x52\xFA\xB1\r\n", u"髙橋と山﨑"_s, 1,
+            0 },
+        { "CP932, NEC row 13 symbols", Encoding::DOSJapanese, "x\n\x87\x90\x87\x54\x87\x9A\n",
+            u"≒Ⅰ∵"_s, 1, 0 },
+        { "CP932, their JIS X 0208 and IBM codes", Encoding::DOSJapanese,
+            "x\n\x81\xE0\xFA\x4A\x81\xE6\n", u"≒Ⅰ∵"_s, 1, 0 },
+        { "Mac Japanese reads as CP932", Encoding::MacJapanese, "x\n\xEE\xE0\n", u"髙"_s, 1, 0 },
+        // ア is 83 41 in Shift-JIS: its second byte is 'A'.
+        { "Shift_JIS X0213", Encoding::ShiftJISX0213, sjis("ア") + "\nxA\n", u"A"_s, 1, 1 },
+    };
     TempDir dir;
-    const fs::path file = dir.file("sjis.txt");
-    // 「ア」 is 83 41: its second byte is 'A', which must not match inside the character.
-    writeFile(file, yomira::test::sjis("ア") + "\nxA\n");
-    CFileBlock block;
-    block.setPath(file.string(), Encoding::ShiftJISX0213);
-    block.calcOffsets(nullptr, nullptr);
-    EXPECT_EQ(block.findString("A", 0, 5).line, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFileBlock block;
+        writeAndIndex(block, dir.file(c.name), c.bytes, c.encoding);
+        ASSERT_EQ(block.lineCount(), 2);
+        const CFileBlock::Match match = block.findString(c.pattern, 0, 10);
+        EXPECT_EQ(match.line, c.line);
+        if (match.line != none) {
+            EXPECT_EQ(match.offsetInLine, c.offset);
+        }
+    }
 }
 
 TEST(CFileBlockFaults, RefusedPathsAndFiles)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -22,6 +22,7 @@
 #include "japanese/UserTextEncoding.h"
 #include "util/files/ReplacementFile.h"
 #include "util/process/Defaults.h"
+#include "util/process/PoolJob.h"
 #include "util/process/ThreadHandOff.h"
 #include "util/text/CStrings.h"
 
@@ -29,7 +30,6 @@ Q_LOGGING_CATEGORY(lcViewer, "yomira.documents.viewer")
 
 namespace {
 
-constexpr int64_t kLineBytes = 65534;
 constexpr int kMaxHexBytesPerLine = 1024;
 // Headwords of an EPWING subbook are saved this many at a time.
 constexpr int64_t kSaveChunkLines = 100;
@@ -81,20 +81,6 @@ std::optional<QString> textWithMarks(QByteArrayView bytes, CFStringEncoding enco
     return std::move(read->text);
 }
 
-// The text in the file's encoding when it converts without loss; nothing otherwise.
-std::optional<QByteArray> exactBytes(const QString& text, CFStringEncoding encoding)
-{
-    QByteArray bytes(256, '\0');
-    int64_t length = 0;
-    cfStringToBytes(text, bytes.data(), bytes.size(), encoding, &length);
-    if (length <= 0 || length > 255)
-        return std::nullopt;
-    bytes.truncate(static_cast<qsizetype>(length));
-    if (createCFStringFromBytes(bytes.constData(), bytes.size(), encoding) != text)
-        return std::nullopt;
-    return bytes;
-}
-
 // Each byte as its Mac OS Roman character.
 const std::array<QChar, 256>& macRomanCharacters()
 {
@@ -138,6 +124,7 @@ ViewerView::ViewerView(DictCenter* center, QWidget* parent)
 
 ViewerView::~ViewerView()
 {
+    cancelSearch();
     mTextView->setController(nullptr);
 }
 
@@ -154,6 +141,7 @@ CZDict* ViewerView::currentDict() const
 void ViewerView::loadFile(const QString& path, CFStringEncoding encoding)
 {
     qCInfo(lcViewer) << "loadFile in:" << path;
+    cancelSearch();
     stopLoading();
     if (!mFileBlock.setPath(path.toStdString(), encoding))
         mStatusField->setText(tr("The path is too long for the viewer."));
@@ -256,8 +244,15 @@ ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
 {
     ViewerText text;
     mFirstVisibleLine = first;
+    mShownLineStarts.clear();
     if (mFileBlock.lineCount() == 0 || count <= 0)
         return text;
+    qsizetype shownLength = 0;
+    const auto append = [&](const QString& line, qsizetype headwordLength) {
+        mShownLineStarts.push_back(shownLength);
+        shownLength += line.size();
+        appendLine(text, line, headwordLength);
+    };
     CZDict* dict = currentDict();
     const CFStringEncoding encoding = dict ? dict->GetEncoding() : mFileBlock.encoding();
 
@@ -278,11 +273,12 @@ ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
             lines.removeLast();
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString line = i + 1 < lines.size() ? lines[i] + u'\n' : lines[i];
-            appendLine(text, line, line.indexOf(separator) + 1);
+            append(line, line.indexOf(separator) + 1);
         }
         return text;
     }
 
+    constexpr int64_t kLineBytes = CFileBlock::kLongestLineShown;
     std::vector<char> buffer(static_cast<size_t>(kLineBytes + 2));
     const int64_t last = std::min(first + count, mFileBlock.lineCount());
     for (int64_t i = first; i < last; ++i) {
@@ -304,15 +300,17 @@ ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
                 line.chop(1);
         if ((dict || !decoded) && i + 1 < last)
             line += u'\n';
-        if (line.isEmpty())
+        if (line.isEmpty()) {
+            mShownLineStarts.push_back(shownLength);
             continue;
+        }
         qsizetype headword = 0;
         if (dict && decoded) {
             const int64_t bytes = dict->HeadwordLength(buffer.data());
             if (const auto word = createCFStringFromBytes(buffer.data(), bytes, encoding))
                 headword = word->size();
         }
-        appendLine(text, line, headword > 0 ? headword : separatorHeadwordLength(line));
+        append(line, headword > 0 ? headword : separatorHeadwordLength(line));
     }
     return text;
 }
@@ -321,6 +319,7 @@ ViewerText ViewerView::readHexLines(int64_t first, int64_t count)
 {
     ViewerText text;
     mFirstVisibleLine = first;
+    mShownLineStarts.clear();
     if (mFileBlock.fileSize() == 0 || count <= 0)
         return text;
     const int perRow = std::min(std::max(mHexBytesPerLine, 1), kMaxHexBytesPerLine);
@@ -391,6 +390,8 @@ QString ViewerView::showInfo()
 
 void ViewerView::setTextMode(int mode)
 {
+    // A hit of the search would be a line of the mode before.
+    cancelSearch();
     mTextMode = std::clamp(mode, 0, 2);
     defaultsSetIntegerForKey(mTextMode, kTextModeKey);
     showTextMode(mTextMode);
@@ -410,35 +411,56 @@ bool ViewerView::selectWord(const QString& text)
     return true;
 }
 
-bool ViewerView::searchAction(const QString& given)
+void ViewerView::cancelSearch()
 {
+    // The job cancels and waits for its work; its end is then never delivered.
+    mSearch.reset();
+}
+
+void ViewerView::searchAction(const QString& given)
+{
+    cancelSearch();
     const QString text = !given.isEmpty() ? given : mSearchField ? mSearchField->text() : QString();
-    if (text.isEmpty())
-        return false;
-    if (selectWord(text))
-        return true;
-    const std::optional<QByteArray> pattern = exactBytes(text, mFileBlock.encoding());
-    if (!pattern)
-        return false;
-    const std::string_view bytes(pattern->constData(), static_cast<size_t>(pattern->size()));
+    if (text.isEmpty() || selectWord(text)) {
+        emit searchEnded(!text.isEmpty());
+        return;
+    }
+    // A file of millions of lines takes longer than a frame to read.
+    const int64_t after = mFirstVisibleLine + mTextView->visibleLines();
+    const int64_t top = mFirstVisibleLine;
     const int64_t total = mFileBlock.lineCount();
-    CFileBlock::Match match
-        = mFileBlock.findString(bytes, mFirstVisibleLine + mTextView->visibleLines(), total);
-    if (match.line == CFileBlock::kNotFound && mFirstVisibleLine > 0)
-        match = mFileBlock.findString(bytes, 0, mFirstVisibleLine);
-    if (match.line == CFileBlock::kNotFound)
-        return false;
+    auto found = std::make_shared<CFileBlock::Match>();
+    mSearch = std::make_unique<PoolJob>(
+        [&block = std::as_const(mFileBlock), text, after, top, total, found] {
+            *found = block.findString(text, after, total);
+            if (found->line == CFileBlock::kNotFound && top > 0)
+                *found = block.findString(text, 0, top);
+        });
+    connect(mSearch.get(), &PoolJob::finished, this,
+        [this, text, found] { showFoundText(*found, text); });
+    mSearch->start();
+}
+
+void ViewerView::showFoundText(const CFileBlock::Match& match, const QString& text)
+{
+    if (match.line == CFileBlock::kNotFound) {
+        emit searchEnded(false);
+        return;
+    }
     mTextView->scrollToLine(match.line);
-    // The hit's line may stand lower on the page than the first visible line.
+    // The hit's line may stand lower on the page than the first visible line, and blank lines
+    // before it take rows of their own.
+    const int64_t shown = match.line - mFirstVisibleLine;
     QTextCursor start(mTextView->document());
-    start.setPosition(
-        mTextView->document()
-            ->findBlockByNumber(static_cast<int>(match.line - mTextView->lineScroll()))
-            .position());
-    mTextView->setTextCursor(start);
-    selectWord(text);
+    if (shown >= 0 && shown < static_cast<int64_t>(mShownLineStarts.size()))
+        start.setPosition(std::min<qsizetype>(mShownLineStarts[static_cast<size_t>(shown)],
+            mTextView->document()->characterCount() - 1));
+    const QTextCursor hit
+        = mTextView->document()->find(text, start, QTextDocument::FindCaseSensitively);
+    if (!hit.isNull())
+        mTextView->setTextCursor(hit);
     mTextView->setFocus();
-    return true;
+    emit searchEnded(true);
 }
 
 bool ViewerView::canFindNext() const

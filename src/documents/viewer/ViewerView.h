@@ -5,14 +5,16 @@
 // (mode 2). It owns the file's line index (CFileBlock), answers the virtual text view's
 // requests for the visible lines, searches the file, shows an information line and saves an
 // EPWING subbook's headwords as text. Main thread only; a file's line index is built inside
-// loadFile.
+// loadFile, a search of the file runs on a worker.
 //
 //   ViewerView viewer;
 //   viewer.loadFile(u"/home/me/edict"_s, Encoding::EUCJP);
-//   viewer.searchAction(u"食べる"_s);     // the next line holding it comes into view
+//   viewer.searchAction(u"食べる"_s);     // the next line holding it comes into view, then
+//                                         // searchEnded(true)
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QString>
@@ -24,6 +26,7 @@
 
 class CZDict;
 class DictCenter;
+class PoolJob;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -80,9 +83,12 @@ public:
 
     // --- Modes, search, information, saving ---
     void setTextMode(int mode);
-    // Searches the visible page after the selection, then the file from the next page on,
-    // wrapping to the start. True when the text was found.
-    bool searchAction(const QString& text = {});
+    // Searches the visible page after the selection, ignoring case; else, on a worker, the
+    // file from the next page on, wrapping to the start, case counting (CFileBlock::findString:
+    // a line's text as shown). A hit is selected and scrolled to. Ends with searchEnded, at once
+    // for the page; a newer search, a new file or another mode cancels a running one, which
+    // then never ends.
+    void searchAction(const QString& text = {});
     // Selects the text in the visible lines after the selection (ignoring case).
     bool selectWord(const QString& text);
     // Find Next is offered only while the search field holds text.
@@ -100,6 +106,8 @@ public:
 signals:
     // The file was indexed and its top is shown.
     void fileLoaded();
+    // A search ended: found (the hit is selected) or not (nothing moved).
+    void searchEnded(bool found);
 
 protected:
     // The mode pop-up's dictionary item, where the window has one.
@@ -116,6 +124,9 @@ private:
     void fileIsLoading() override;
     void fileIsLoaded();
     int64_t hexRowCount();
+    void cancelSearch();
+    // Scrolls to the line the file's search found and selects the text there.
+    void showFoundText(const CFileBlock::Match& match, const QString& text);
 
     CFileBlock mFileBlock;
     ViewerDictionaries mDictionaries;
@@ -127,4 +138,9 @@ private:
     int64_t mFirstVisibleLine = 0;
     int mHexBytesPerLine = 16;
     int mFixedHexBytesPerLine = 0;
+    // Where the text of each line read last for the view begins in the view's text: a line
+    // ending in blank lines takes a row for each.
+    std::vector<qsizetype> mShownLineStarts;
+    // Its work reads mFileBlock: declared after it, so that the search ends first.
+    std::unique_ptr<PoolJob> mSearch;
 };

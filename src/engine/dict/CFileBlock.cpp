@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 #include <limits.h>
@@ -16,12 +17,14 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QString>
+#include <QStringMatcher>
 #include <QtEndian>
 
 #include "japanese/EncodingConversion.h"
+#include "japanese/UserTextEncoding.h"
 #include "util/files/CZFile.h"
 #include "util/files/ReplacementFile.h"
-#include "util/text/CStrings.h"
+#include "util/process/CancelToken.h"
 
 Q_LOGGING_CATEGORY(lcFileBlock, "yomira.engine.fileblock")
 
@@ -463,6 +466,55 @@ void CFileBlock::writeTable(const std::string& indexPath) const
                                << file.errorString();
 }
 
+namespace {
+
+// Up to size bytes of the file from the offset: the count, 0 when it cannot be positioned.
+int64_t readAt(FILE* file, int64_t offset, char* buffer, int64_t size)
+{
+    if (::fseeko(file, offset, SEEK_SET) != 0)
+        return 0;
+    return static_cast<int64_t>(std::fread(buffer, 1, static_cast<size_t>(size), file));
+}
+
+// Reads lines one after another through a window of the file larger than any line read, so
+// that a search of the whole file reads each byte about once.
+class LineWindow {
+public:
+    explicit LineWindow(FILE* file)
+        : mFile(file)
+        , mBytes(static_cast<size_t>(kWindowBytes))
+    {
+    }
+
+    // The bytes from the offset, at most length (less at the file's end); empty when unread.
+    QByteArrayView bytesAt(int64_t offset, int64_t length)
+    {
+        if (offset < mStart || offset + length > mStart + mLength) {
+            mStart = offset;
+            mLength = readAt(mFile, offset, mBytes.data(), kWindowBytes);
+        }
+        const int64_t held = std::clamp<int64_t>(mStart + mLength - offset, 0, length);
+        return QByteArrayView(mBytes.data() + (offset - mStart), held);
+    }
+
+private:
+    static constexpr int64_t kWindowBytes = 1 << 20;
+    static_assert(kWindowBytes >= CFileBlock::kLongestLineShown);
+
+    FILE* mFile;
+    std::vector<char> mBytes;
+    int64_t mStart = 0;
+    int64_t mLength = 0;
+};
+
+bool holdsLineEnd(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+        [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0); });
+}
+
+} // namespace
+
 int64_t CFileBlock::readBlock(int64_t offset)
 {
     if (offset < 0 || offset >= mFileSize)
@@ -472,31 +524,36 @@ int64_t CFileBlock::readBlock(int64_t offset)
         mBlockLength = 0;
         return -1;
     }
-    if (::fseeko(file.get(), offset, SEEK_SET) != 0) {
-        mBlockLength = 0;
-        return 0;
-    }
-    mBlockLength = static_cast<int64_t>(std::fread(mBlock.get(), 1, kBlockSize, file.get()));
+    mBlockLength = readAt(file.get(), offset, mBlock.get(), kBlockSize);
     mBlockStart = offset;
     return mBlockLength;
 }
 
-int64_t CFileBlock::getLine(int64_t index, char* buffer, int64_t maxLength)
+std::optional<CFileBlock::LineBytes> CFileBlock::lineBytes(int64_t index) const
 {
     const int64_t count = lineCount();
-    if (index < 0 || index >= count || mLines.empty() || maxLength <= 0)
+    if (index < 0 || index >= count || index >= static_cast<int64_t>(mLines.size()))
+        return std::nullopt;
+    const int64_t start = mLines[static_cast<size_t>(index)];
+    const int64_t end = index + 1 < static_cast<int64_t>(mLines.size()) && index + 1 < count
+        ? int64_t { mLines[static_cast<size_t>(index + 1)] }
+        : mFileSize;
+    return LineBytes { start, end };
+}
+
+int64_t CFileBlock::getLine(int64_t index, char* buffer, int64_t maxLength)
+{
+    if (maxLength <= 0)
         return 0;
     while (mBusy)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
-    const int64_t start = mLines[index];
-    const int64_t end = index + 1 < static_cast<int64_t>(mLines.size()) && index + 1 < count
-        ? int64_t { mLines[index + 1] }
-        : mFileSize;
-    if (start >= mFileSize)
+    const std::optional<LineBytes> line = lineBytes(index);
+    if (!line || line->start >= mFileSize)
         return 0;
+    const auto [start, end] = *line;
     if (end < start) {
         qCWarning(lcFileBlock, "CFileBlock::getLine len < 0  for line=%lld of lines=%lld",
-            static_cast<long long>(index), static_cast<long long>(count));
+            static_cast<long long>(index), static_cast<long long>(lineCount()));
         return 0;
     }
     int64_t n = std::min({ end - start, maxLength, kBlockSize });
@@ -528,25 +585,26 @@ int64_t CFileBlock::getString(int64_t offset, char* buffer, int64_t length)
 }
 
 CFileBlock::Match CFileBlock::findString(
-    std::string_view pattern, int64_t firstLine, int64_t lineCount)
+    const QString& pattern, int64_t firstLine, int64_t lineCount) const
 {
-    if (pattern.empty() || pattern.find('\0') != std::string_view::npos)
+    FilePtr file = pattern.isEmpty() || holdsLineEnd(pattern) ? nullptr : openForReading(mPath);
+    if (!file)
         return {};
-    const std::string key(pattern);
-    const bool shiftJis = mEncoding == Encoding::ShiftJISX0213 || mEncoding == Encoding::MacJapanese
-        || mEncoding == Encoding::DOSJapanese;
-    std::vector<char> text(static_cast<size_t>(kMaxRecordBytes + 1));
+    LineWindow window(file.get());
+    const QStringMatcher matcher(pattern, Qt::CaseSensitive);
     const int64_t last = firstLine + lineCount;
-    for (int64_t line = std::max<int64_t>(0, firstLine); line <= last; ++line) {
-        const int64_t n = getLine(line, text.data(), kMaxRecordBytes);
-        if (n == 0)
+    for (int64_t index = std::max<int64_t>(0, firstLine); index <= last; ++index) {
+        const std::optional<LineBytes> line = lineBytes(index);
+        if (!line || line->end <= line->start || isJobCancelled())
             break;
-        text[static_cast<size_t>(n)] = 0;
-        int64_t matched = 0;
-        const char* at = shiftJis ? findLongestMatchSJIS(text.data(), key.c_str(), &matched)
-                                  : findLongestMatch(text.data(), key.c_str(), &matched);
-        if (at && matched == static_cast<int64_t>(key.size()))
-            return { line, at - text.data() };
+        const QByteArrayView bytes
+            = window.bytesAt(line->start, std::min(line->end - line->start, kLongestLineShown));
+        const std::optional<MarkedText> text
+            = bytes.empty() ? std::nullopt : decodeMarkingBadBytes(bytes, mEncoding);
+        if (!text)
+            break;
+        if (const qsizetype at = matcher.indexIn(text->text); at >= 0)
+            return { index, at };
     }
     return {};
 }

@@ -23,11 +23,12 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/names/DictKinds.h"
 #include "japanese/EncodingTable.h"
+
+class QString;
 
 // The position of one headword in an EPWING subbook: six bytes in the headword list, host
 // order.
@@ -89,6 +90,9 @@ public:
     static constexpr int64_t kNotFound = INT64_MAX;
     // Records read with a terminator end after this many bytes when it has not come.
     static constexpr int64_t kMaxRecordBytes = 65535;
+    // A line is shown and searched up to this many bytes: an even count, so that a UTF-16 line
+    // is cut between units.
+    static constexpr int64_t kLongestLineShown = 65534;
 
     // How the table of the last calcOffsets came about.
     enum class Source { None, Cached, Scanned, Dictionary, StarDict, HeadwordList };
@@ -115,10 +119,16 @@ public:
     int64_t getLine(int64_t index, char* buffer, int64_t maxLength);
     // Up to length bytes of the file from the offset (cut at the block's end): the count.
     int64_t getString(int64_t offset, char* buffer, int64_t length);
-    // The first line from firstLine to firstLine + lineCount (inclusive) holding the pattern,
-    // matched byte-wise (Shift-JIS characters as units in Shift_JIS X0213, Mac Japanese and
-    // DOS Japanese).
-    Match findString(std::string_view pattern, int64_t firstLine, int64_t lineCount);
+    // The first line from firstLine to firstLine + lineCount (inclusive) whose text holds the
+    // pattern, case counting, and where in that text (UTF-16 units). A line's text is its first
+    // kLongestLineShown bytes read as the viewer shows them (decodeMarkingBadBytes in the
+    // file's encoding), so that a character matches whatever code the file gives it (髙 under
+    // CP932's 0xEEE0 or 0xFBFC) and never a part of another (the "A" inside Shift-JIS ア, a
+    // unit across two UTF-16 units); a pattern holding a line end matches nothing. Reads the
+    // file through a handle of its own: a worker may search while the owner reads lines, never
+    // while a build runs. Stops, finding nothing, when the job running it is cancelled.
+    //   "alpha beta\nbeta" : findString(u"beta", 0, 10) -> { 0, 6 }; (u"beta", 1, 10) -> { 1, 0 }
+    Match findString(const QString& pattern, int64_t firstLine, int64_t lineCount) const;
     // Table entry index; 0 outside the table.
     uint32_t lineOffset(int64_t index) const;
 
@@ -138,6 +148,13 @@ public:
     bool isCancelled() const { return mCancel.load(); }
 
 private:
+    // Where the line's bytes begin and end: from its table entry to the next one (the file's
+    // end for the last line). Nothing outside the table.
+    struct LineBytes {
+        int64_t start = 0;
+        int64_t end = 0;
+    };
+    std::optional<LineBytes> lineBytes(int64_t index) const;
     void resetTable();
     bool loadHeadwordList(const std::string& listPath);
     // The cached table, when it is valid for the file and the dictionary's count.
