@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "japanese/EncodingDetection.h"
+#include "japanese/HalfWidthKatakana.h"
 #include "japanese/RussianCodePage.h"
 #include "japanese/TextConverter.h"
 
@@ -255,12 +256,29 @@ bool readsAllButAFew(QByteArrayView bytes, const MarkedText& read)
     return read.undecoded.size() * 4 <= bytes.size() - ascii;
 }
 
-// Whether the characters past ASCII are mostly everyday Japanese; read as EUC-JP, with kana
-// among them: KOI8-R's small letters and Windows Cyrillic's capitals are EUC-JP's bytes of
-// first-level kanji, never of kana.
-bool looksJapanese(const QString& text, CFStringEncoding encoding)
+// How much a reading looks like Japanese text, from least to most. Cyrillic read in Shift-JIS
+// gives half-width katakana (KOI8-R's small letters, Windows Cyrillic's capitals) and rarer
+// kanji, in EUC-JP kanji, first-level ones among them; EUC-JP read in Shift-JIS gives
+// half-width katakana and signs in any order, and first-level kanji; neither gives kana.
+// Japanese text may hold lines or words of half-width katakana too. A reading that reads only
+// as everyday text is Japanese unless a Cyrillic code page reads the bytes as Russian.
+enum class JapaneseLook {
+    None,
+    // Three in four of the characters past ASCII everyday Japanese (kana, Japanese punctuation
+    // and signs, full-width letters and digits, first-level kanji), half-width katakana that
+    // stand as in words left aside (countHalfWidthKatakana), or nothing but those; kana among
+    // them, or not.
+    EverydayTextWithoutKana,
+    EverydayTextWithKana,
+    // Everyday text with every half-width katakana counted against it, and kana among it in
+    // EUC-JP.
+    Japanese,
+};
+
+JapaneseLook japaneseLook(const QString& text, CFStringEncoding encoding)
 {
     const std::bitset<0x10000>& everyday = everydayJapanese();
+    const HalfWidthKatakanaCount halfWidth = countHalfWidthKatakana(text);
     qsizetype pastAscii = 0;
     qsizetype everydayCount = 0;
     bool kana = false;
@@ -271,29 +289,60 @@ bool looksJapanese(const QString& text, CFStringEncoding encoding)
         everydayCount += everyday.test(character.unicode());
         kana = kana || isKana(character);
     }
-    return (kana || encoding != Encoding::EUCJP) && everydayCount * 4 >= pastAscii * 3;
+    const qsizetype others = pastAscii - halfWidth.inPlace;
+    if (everydayCount * 4 < others * 3 || (everydayCount == 0 && halfWidth.inPlace == 0))
+        return JapaneseLook::None;
+    if (everydayCount * 4 >= pastAscii * 3 && (kana || encoding != Encoding::EUCJP))
+        return JapaneseLook::Japanese;
+    return kana ? JapaneseLook::EverydayTextWithKana : JapaneseLook::EverydayTextWithoutKana;
+}
+
+struct JapaneseReading {
+    CFStringEncoding encoding;
+    JapaneseLook look;
+    bool whole = true; // leaves no byte unread
+};
+
+// The reading of most of the text, as encodingOfMostOfText tells it.
+std::optional<JapaneseReading> readingOfMostOfText(QByteArrayView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return std::nullopt;
+    const std::optional<MarkedText> utf8 = decodeMarkingBadBytes(bytes, Encoding::UTF8);
+    // UTF-8's bytes hold together too strictly to read so by chance, whatever its text: its
+    // reading is everyday text at least. EUC-JP's runs of half-width katakana read so too, as
+    // letters of other scripts with a byte unread, which a whole reading beats.
+    if (utf8 && readsAllButAFew(bytes, *utf8)) {
+        return JapaneseReading { Encoding::UTF8,
+            std::max(
+                japaneseLook(utf8->text, Encoding::UTF8), JapaneseLook::EverydayTextWithoutKana),
+            utf8->undecoded.isEmpty() };
+    }
+    std::array japanese { Encoding::DOSJapanese, Encoding::EUCJP };
+    if (japaneseEncodingOfBytes(bytes) == Encoding::EUCJP)
+        std::swap(japanese[0], japanese[1]);
+    std::optional<JapaneseReading> best;
+    for (const CFStringEncoding encoding : japanese) {
+        const std::optional<MarkedText> read = decodeMarkingBadBytes(bytes, encoding);
+        if (!read || !readsAllButAFew(bytes, *read))
+            continue;
+        const JapaneseLook look = japaneseLook(read->text, encoding);
+        if (!read->undecoded.isEmpty() && look == JapaneseLook::None)
+            continue;
+        if (!best || look > best->look)
+            best = JapaneseReading { encoding, look, read->undecoded.isEmpty() };
+    }
+    return best;
 }
 
 } // namespace
 
 std::optional<CFStringEncoding> encodingOfMostOfText(QByteArrayView bytes)
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+    const std::optional<JapaneseReading> most = readingOfMostOfText(bytes);
+    if (!most || (most->look != JapaneseLook::Japanese && russianCodePageOfBytes(bytes)))
         return std::nullopt;
-    const std::optional<MarkedText> utf8 = decodeMarkingBadBytes(bytes, Encoding::UTF8);
-    if (utf8 && readsAllButAFew(bytes, *utf8))
-        return Encoding::UTF8;
-    std::array japanese { Encoding::DOSJapanese, Encoding::EUCJP };
-    if (japaneseEncodingOfBytes(bytes) == Encoding::EUCJP)
-        std::swap(japanese[0], japanese[1]);
-    for (const CFStringEncoding encoding : japanese) {
-        const std::optional<MarkedText> read = decodeMarkingBadBytes(bytes, encoding);
-        if (read
-            && (read->undecoded.isEmpty()
-                || (readsAllButAFew(bytes, *read) && looksJapanese(read->text, encoding))))
-            return encoding;
-    }
-    return std::nullopt;
+    return most->encoding;
 }
 
 std::optional<CFStringEncoding> userTextEncodingShown(
@@ -311,25 +360,30 @@ std::optional<CFStringEncoding> userTextEncodingShown(
         if (wholeReading(trial))
             return trial;
     }
+    std::optional<JapaneseReading> best;
     for (const std::optional<CFStringEncoding> trial :
         { escapes ? std::nullopt : shown, remembered, std::optional(Encoding::DOSJapanese),
             std::optional(Encoding::ShiftJISX0213), std::optional(Encoding::ShiftJIS),
             std::optional(Encoding::EUCJP) }) {
-        const std::optional<QString> text = wholeReading(trial);
-        if (!text)
-            continue;
-        // Russian text often reads whole in a Japanese encoding, as half-width katakana or a few
-        // rare kanji (in EUC-JP, kanji without kana): such a reading gives way to one that reads
-        // as Russian.
-        if (!looksJapanese(*text, *trial)) {
-            if (const std::optional<CFStringEncoding> russian = russianCodePageOfBytes(bytes))
-                return russian;
+        if (const std::optional<QString> text = wholeReading(trial)) {
+            best = JapaneseReading { *trial, japaneseLook(*text, *trial) };
+            break;
         }
-        return trial;
     }
-    if (const std::optional<CFStringEncoding> most = encodingOfMostOfText(bytes))
-        return most;
-    return russianCodePageOfBytes(bytes);
+    // A whole reading of half-width katakana out of place, signs or rare kanji gives way to one
+    // that leaves a few bytes unread and reads as everyday text.
+    if (!best || best->look != JapaneseLook::Japanese) {
+        const std::optional<JapaneseReading> most = readingOfMostOfText(bytes);
+        if (most && (!best || (!most->whole && most->look > best->look)))
+            best = most;
+    }
+    if (best && best->look == JapaneseLook::Japanese)
+        return best->encoding;
+    if (const std::optional<CFStringEncoding> russian = russianCodePageOfBytes(bytes))
+        return russian;
+    if (best)
+        return best->encoding;
+    return std::nullopt;
 }
 
 std::optional<CFStringEncoding> userTextEncoding(

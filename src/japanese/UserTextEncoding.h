@@ -68,29 +68,39 @@ std::optional<CFStringEncoding> japaneseEncodingOfBytes(QByteArrayView bytes);
 // The encoding most of a text reads in, where a few bytes that read in no encoding must not
 // decide (Japanese text with one bad byte pair is no Cyrillic text). A reading leaves a few
 // bytes unread when they are one in four at most of the bytes it does not read as ASCII, so
-// that one line may hold a bad pair. UTF-8 when it leaves a few at most; else the Japanese
-// encoding (DOS Japanese or EUC-JP, the one japaneseEncodingOfBytes gives first) that reads
-// them all, or leaves a few when what it reads looks like Japanese: three in four of its
-// characters past ASCII are everyday ones (kana, Japanese punctuation and signs, full-width
-// letters and digits, first-level kanji), with kana among them in EUC-JP. Cyrillic read so
-// gives rarer kanji and half-width katakana, and KOI8-R first-level kanji in EUC-JP, but never
-// kana. Nothing otherwise, and for ASCII.
+// that one line may hold a bad pair. UTF-8 when it leaves a few at most; else of DOS Japanese
+// and EUC-JP, each when it reads the bytes whole or leaves a few unread and reads as everyday
+// text, the one whose reading looks most Japanese (the one japaneseEncodingOfBytes gives first
+// on a tie). A reading reads as everyday text when three in four of its characters past ASCII
+// are everyday ones (kana, Japanese punctuation and signs, full-width letters and digits,
+// first-level kanji) once half-width katakana that stand as in words are left aside
+// (countHalfWidthKatakana), or it holds nothing but those; with kana it looks more Japanese than
+// without; it looks Japanese when it is so with every half-width katakana counted against it,
+// and holds kana in EUC-JP. Cyrillic read in a Japanese encoding gives half-width katakana and
+// kanji but never kana, while Japanese text may hold lines of half-width katakana: a reading
+// that does not look Japanese gives way to a Cyrillic code page that reads the bytes as Russian
+// (russianCodePageOfBytes), and the text has no such encoding then. Nothing otherwise, and for
+// ASCII.
 //
 //   encodingOfMostOfText(sjis("子供が遊んでいる。") + "\x82\xFF")   // -> DOS Japanese
+//   encodingOfMostOfText(sjis("日本語です。\nﾊﾝｶｸｶﾀｶﾅ\n") + "\x81\x7F")   // -> DOS Japanese
+//   encodingOfMostOfText(eucJp("猫\tcat\n犬") + "\xA1 ")   // -> EUC-JP, not Shift-JIS's ﾇｭ ｸ､｡
 //   encodingOfMostOfText(windowsCyrillic("Съешь же ещё"))             // -> nothing
 std::optional<CFStringEncoding> encodingOfMostOfText(QByteArrayView bytes);
 
 // The encoding a user's text shows it is in: the first of the chosen encoding, the Japanese
 // encoding the bytes show by themselves when that is ISO-2022-JP (its escapes are ASCII, which
-// UTF-8 would take as it stands) and UTF-8 that reads the bytes whole; then the first of any
-// other Japanese encoding they show (before a remembered default: Mac Japanese takes most EUC-JP
-// as half-width katakana), the remembered one, DOS Japanese, Shift_JIS X0213, Shift_JIS and
-// EUC-JP that reads them whole, unless what it reads does not look Japanese (as
-// encodingOfMostOfText judges: Russian text reads so as half-width katakana or a few rare kanji)
-// while a Cyrillic code page reads them as Russian (russianCodePageOfBytes), which is taken
-// then; else the encoding most of the text reads in (encodingOfMostOfText), its bad bytes read
-// as marks; else the Cyrillic code page that reads them as Russian. 0xF000 and 0xFFFF are never
-// tried. Nothing when the text shows no encoding.
+// UTF-8 would take as it stands) and UTF-8 that reads the bytes whole; then of any other
+// Japanese encoding they show (before a remembered default: Mac Japanese takes most EUC-JP as
+// half-width katakana), the remembered one, DOS Japanese, Shift_JIS X0213, Shift_JIS and EUC-JP,
+// the first that reads them whole, unless what it reads does not look Japanese (as
+// encodingOfMostOfText judges) and a reading of most of the text that leaves a few bytes unread
+// looks more so (half-width katakana out of place, signs or rare kanji do not beat everyday
+// text with a byte unread); else, when none reads them whole, the reading of most of the text.
+// What is taken so gives way, unless it looks Japanese, to a Cyrillic code page that reads the
+// bytes as Russian (russianCodePageOfBytes): Russian text reads whole in a Japanese encoding as
+// half-width katakana or a few rare kanji. Bad bytes are read as marks. 0xF000 and 0xFFFF are
+// never tried. Nothing when the text shows no encoding.
 //
 //   userTextEncodingShown(koi8r("привет мир"), DetectAutomatically)   // -> KOI8-R, not the
 //                                                                        // half-width ﾐﾒﾉﾗﾅﾔ ﾍﾉﾒ

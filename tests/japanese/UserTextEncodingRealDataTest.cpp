@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "japanese/TextConverter.h"
+#include "japanese/Transliteration.h"
 #include "support/QStringPrinters.h"
 #include "support/TestSupport.h"
 
@@ -38,6 +39,29 @@ QStringList russianGlosses(const std::filesystem::path& dictionary)
             glosses.append(line.trimmed());
     }
     return glosses;
+}
+
+// EDICT's headwords with their readings ("猫 [ねこ]"), in the order of the file.
+QStringList edictEntries(const std::filesystem::path& edict)
+{
+    QFile file(QString::fromStdString(edict.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::optional<MarkedText> text = decodeMarkingBadBytes(file.readAll(), Encoding::EUCJP);
+    if (!text)
+        return {};
+    QStringList entries;
+    for (const QString& line : text->text.split(u'\n', Qt::SkipEmptyParts).mid(1))
+        entries.append(line.section(u'/', 0, 0).trimmed());
+    return entries;
+}
+
+// The entry's reading in half-width katakana: ﾈｺ for "猫 [ねこ]", ﾃｽﾄ for "テスト".
+QString halfWidthReading(const QString& entry)
+{
+    const qsizetype open = entry.indexOf(u'[');
+    const QString reading = open < 0 ? entry : entry.sliced(open + 1).section(u']', 0, 0);
+    return Henkan::stringToHalfwidth(Henkan::stringHiraganaToKatakana(reading));
 }
 
 } // namespace
@@ -80,44 +104,55 @@ TEST(UserTextEncodingRealData, RussianTextReadsAsItsLetters)
 
 // EDICT's headwords and readings in Windows Shift-JIS and EUC-JP read whole in their encoding,
 // though Russian is looked for in what reads whole; with a bad byte at the start of one line
-// too, but for texts too short or too rare to tell.
+// too, but for texts too short or too rare to tell. So do they with every other line the
+// reading of its entry in half-width katakana, as old texts and lists hold them: half-width
+// katakana are what Cyrillic read as Shift-JIS gives too, but lines of them among everyday
+// Japanese do not make the text Russian, nor does a Shift-JIS reading of half-width katakana
+// beat an EUC-JP reading that leaves a byte unread.
 TEST(UserTextEncodingRealData, JapaneseTextReadsInItsEncoding)
 {
     YOMIRA_REQUIRE_REAL_DATA(path, "edict");
-    QFile file(QString::fromStdString(path.string()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::optional<MarkedText> edict = decodeMarkingBadBytes(file.readAll(), Encoding::EUCJP);
-    ASSERT_TRUE(edict);
-    QStringList entries;
-    for (const QString& line : edict->text.split(u'\n', Qt::SkipEmptyParts).mid(1))
-        entries.append(line.section(u'/', 0, 0).trimmed());
+    const QStringList entries = edictEntries(path);
     ASSERT_GT(entries.size(), 100'000);
 
     const struct {
         CFStringEncoding encoding;
         QByteArray bad;
-    } encodings[] = { { Encoding::DOSJapanese, "\x82\xFF" }, { Encoding::EUCJP, "\xFF" } };
-    for (const auto& e : encodings) {
+        bool halfWidthLines;
+    } cases[] = {
+        { Encoding::DOSJapanese, "\x82\xFF", false },
+        { Encoding::EUCJP, "\xFF", false },
+        { Encoding::DOSJapanese, "\x81\x7F", true },
+        { Encoding::EUCJP, "\xA1 ", true },
+    };
+    for (const auto& c : cases) {
         int texts = 0;
         int readWhole = 0;
+        int mostWithBadByte = 0;
         int readWithBadByte = 0;
         forEachText(entries, 200, [&](const QStringList& lines) {
             QByteArray bytes;
             QByteArray withBadByte;
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                const std::optional<QByteArray> line = encodeUserText(lines[i] + u'\n', e.encoding);
-                if (!line)
+                const QString line
+                    = c.halfWidthLines && i % 2 == 1 ? halfWidthReading(lines[i]) : lines[i];
+                const std::optional<QByteArray> encoded = encodeUserText(line + u'\n', c.encoding);
+                if (!encoded)
                     return;
-                bytes += *line;
-                withBadByte += (i == lines.size() / 2 ? e.bad : QByteArray()) + *line;
+                bytes += *encoded;
+                withBadByte += (i == lines.size() / 2 ? c.bad : QByteArray()) + *encoded;
             }
             ++texts;
-            readWhole += userTextEncoding(bytes, Encoding::DetectAutomatically) == e.encoding;
-            readWithBadByte += encodingOfMostOfText(withBadByte) == e.encoding;
+            readWhole += userTextEncoding(bytes, Encoding::DetectAutomatically) == c.encoding;
+            mostWithBadByte += encodingOfMostOfText(withBadByte) == c.encoding;
+            readWithBadByte
+                += userTextEncoding(withBadByte, Encoding::DetectAutomatically) == c.encoding;
         });
-        SCOPED_TRACE(e.encoding);
+        SCOPED_TRACE(c.encoding);
+        SCOPED_TRACE(c.halfWidthLines ? "half-width lines" : "EDICT's lines");
         EXPECT_GT(texts, 1000);
         EXPECT_EQ(readWhole, texts);
+        EXPECT_GE(mostWithBadByte * 100, texts * 97) << mostWithBadByte << " of " << texts;
         EXPECT_GE(readWithBadByte * 100, texts * 97) << readWithBadByte << " of " << texts;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Texts of a user's own files, from one word to many lines: Japanese with a few bytes that read
-// in no encoding, which must read in the Japanese encoding of the rest, each such byte a U+FFFD;
+// in no encoding, which must read in the Japanese encoding of the rest, each such byte a U+FFFD,
+// half-width katakana among it or not;
 // and Russian in the Cyrillic code pages, lower case, capitalised and in capitals, which must
 // read as its own letters, though its bytes read in a Japanese encoding too. One table for every
 // reader of such files (documents, word lists, user-dictionary imports) and for the rule beneath
@@ -62,6 +63,14 @@ inline const std::vector<UserTextCase>& userTextCases()
         { QStringLiteral("日本語の文書です。漢字とカタカナ。"),
             QStringLiteral("髙橋さんと山﨑さんが来た。"), QStringLiteral("猫\tねこ\tcat") },
         40);
+    const auto euc = [](const QString& text) { return in(Encoding::EUCJP, text); };
+    static const QByteArray halfWidthLines = cp932(QStringLiteral("日本語の文章です。\r\n"
+                                                                  "ﾊﾝｶｸｶﾀｶﾅﾃﾞｽ\r\n悪い"))
+        + "\x81\x7F" + cp932(QStringLiteral("文字です。\r\n最後の行です。\r\n"));
+    static const QString halfWidthMany = repeatedLines(
+        { QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの設定"), QStringLiteral("本文は全角で書きます。"),
+            QStringLiteral("ﾈｺ\t猫\tcat"), QStringLiteral("ｱｲｳｴｵ ｶｷｸｹｺ") },
+        40);
     static const QString russian
         = repeatedLines({ QStringLiteral("Я люблю читать книги по вечерам."),
                             QStringLiteral("Съешь же ещё этих мягких французских булок."),
@@ -118,6 +127,39 @@ inline const std::vector<UserTextCase>& userTextCases()
             { QStringLiteral("日本語の文です。"), QStringLiteral("\uFFFDもう一行。") } },
         { "utf-8.txt", QByteArray("日本語の文です。\n\xE6\x97もう一行。\n"), Encoding::UTF8, true,
             { QStringLiteral("日本語の文です。"), QStringLiteral("\uFFFD\uFFFDもう一行。") } },
+        // Half-width katakana among everyday Japanese, in lines and words of their own, with a
+        // bad pair and without: Cyrillic read as Shift-JIS is half-width katakana too.
+        { "halfwidth-lines.txt", halfWidthLines, Encoding::DOSJapanese, true,
+            { QStringLiteral("日本語の文章です。"), QStringLiteral("ﾊﾝｶｸｶﾀｶﾅﾃﾞｽ"),
+                QStringLiteral("悪い\uFFFD\x7F文字です。"), QStringLiteral("最後の行です。") } },
+        { "halfwidth-lines-read-whole.txt", QByteArray(halfWidthLines).replace("\x81\x7F", ""),
+            Encoding::DOSJapanese, true,
+            { QStringLiteral("日本語の文章です。"), QStringLiteral("ﾊﾝｶｸｶﾀｶﾅﾃﾞｽ"),
+                QStringLiteral("悪い文字です。"), QStringLiteral("最後の行です。") } },
+        { "halfwidth-one-line.txt", "\x81\x7F" + cp932(QStringLiteral("ﾃﾞｰﾀを保存しました。")),
+            Encoding::DOSJapanese, true, { QStringLiteral("\uFFFD\x7Fﾃﾞｰﾀを保存しました。") } },
+        { "halfwidth-list.txt",
+            cp932(QStringLiteral("猫\tﾈｺ\n犬\tｲﾇ\n")) + "\x82\xFF"
+                + cp932(QStringLiteral("鳥\tﾄﾘ\n")),
+            Encoding::DOSJapanese, true,
+            { QStringLiteral("猫\tﾈｺ"), QStringLiteral("犬\tｲﾇ"),
+                QStringLiteral("\uFFFD\uFFFD鳥\tﾄﾘ") } },
+        { "halfwidth-many-lines.txt",
+            cp932(halfWidthMany.first(300)) + "\x81\x7F" + cp932(halfWidthMany.sliced(300)),
+            Encoding::DOSJapanese, true,
+            (halfWidthMany.first(300) + QStringLiteral("\uFFFD\x7F") + halfWidthMany.sliced(300))
+                .split(u'\n', Qt::SkipEmptyParts) },
+        // Kanji alone in EUC-JP with a bad pair, which Shift-JIS reads whole as half-width
+        // katakana and signs in no word's order (ﾇｭ, ｸ､｡).
+        { "euc-jp-kanji-list.txt",
+            euc(QStringLiteral("猫\tcat\n犬")) + "\xA1 " + euc(QStringLiteral("\tdog\n")),
+            Encoding::EUCJP, true,
+            { QStringLiteral("猫\tcat"), QStringLiteral("犬\uFFFD \tdog") } },
+        { "euc-jp-halfwidth-list.txt",
+            euc(QStringLiteral("猫\tﾈｺ\n")) + "\xFF" + euc(QStringLiteral("犬\tｲﾇ\n")),
+            Encoding::EUCJP, true, { QStringLiteral("猫\tﾈｺ"), QStringLiteral("\uFFFD犬\tｲﾇ") } },
+        { "euc-jp-halfwidth-many-lines.txt", euc(halfWidthMany), Encoding::EUCJP, true,
+            halfWidthMany.split(u'\n', Qt::SkipEmptyParts) },
         russianIn(Encoding::WindowsCyrillic, "cp1251-one-line.txt",
             QStringLiteral("Съешь же ещё этих мягких булок.")),
         russianIn(Encoding::WindowsCyrillic, "cp1251-list.txt",
