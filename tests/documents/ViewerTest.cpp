@@ -151,6 +151,24 @@ TEST(HTextView, ScrollingStaysInsideTheFile)
     EXPECT_EQ(many.view.lineScroll(), 100);
 }
 
+// A refresh of the same text (a resize, a refresh queued before a search's hit was selected)
+// keeps the selection; another page drops it.
+TEST(HTextView, ASelectionOutlivesARefreshOfTheSameText)
+{
+    ScrollFixture many(1000);
+    many.view.scrollToLine(500);
+    QTextCursor hit = many.view.document()->find(u"line 501"_s);
+    ASSERT_FALSE(hit.isNull());
+    many.view.setTextCursor(hit);
+    many.view.refreshCurrentText();
+    EXPECT_EQ(many.view.textCursor().selectedText(), u"line 501"_s);
+    many.view.resize(320, 200);
+    EXPECT_EQ(many.view.lineScroll(), 500);
+    EXPECT_EQ(many.view.textCursor().selectedText(), u"line 501"_s);
+    many.view.scrollByLines(1);
+    EXPECT_FALSE(many.view.textCursor().hasSelection());
+}
+
 TEST(HTextView, WheelScrollsInLinesAndLeavesSidewaysGestures)
 {
     ScrollFixture fixture(1000);

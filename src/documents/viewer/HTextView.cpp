@@ -217,6 +217,12 @@ void HTextView::refreshCurrentText()
     const QFont font = mController->textFont();
     const ViewerText text = mController->readLines(mLineScroll, visibleLines());
     QTextDocument* shown = document();
+    // The same text shown again (the viewport resized, a refresh queued before a search's hit
+    // was selected) keeps its selection.
+    const bool selected = textCursor().hasSelection();
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
+    const QString before = shown->toPlainText();
     shown->clear();
     shown->setDefaultFont(font);
     shown->setDocumentMargin(kInset);
@@ -235,7 +241,12 @@ void HTextView::refreshCurrentText()
         format.setLineHeight(height, QTextBlockFormat::FixedHeight);
         blockCursor.setBlockFormat(format);
     }
-    setTextCursor(QTextCursor(shown));
+    QTextCursor selection(shown);
+    if (selected && shown->toPlainText() == before) {
+        selection.setPosition(anchor);
+        selection.setPosition(position, QTextCursor::KeepAnchor);
+    }
+    setTextCursor(selection);
     verticalScrollBar()->setValue(0);
     viewport()->update();
 }
