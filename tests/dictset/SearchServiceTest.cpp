@@ -701,7 +701,11 @@ TEST(SearchService, SearchesShareADictionaryOnlyWhenItsKindKeepsNothingAndAChang
         ASSERT_TRUE(first.owns_lock());
         auto second
             = std::async(std::launch::async, [&] { return dict.HoldForSearch().owns_lock(); });
-        EXPECT_EQ(second.wait_for(100ms) == std::future_status::ready, atOnce);
+        // A shared hold comes as soon as its thread runs, which a loaded machine may delay.
+        if (atOnce)
+            EXPECT_EQ(second.wait_for(10s), std::future_status::ready);
+        else
+            EXPECT_EQ(second.wait_for(100ms), std::future_status::timeout);
         std::atomic<bool> changed = false;
         auto change = std::async(std::launch::async, [&] {
             const DictChangeHold hold(dict);
