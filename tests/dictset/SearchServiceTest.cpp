@@ -702,10 +702,11 @@ TEST(SearchService, SearchesShareADictionaryOnlyWhenItsKindKeepsNothingAndAChang
         auto second
             = std::async(std::launch::async, [&] { return dict.HoldForSearch().owns_lock(); });
         // A shared hold comes as soon as its thread runs, which a loaded machine may delay.
-        if (atOnce)
+        if (atOnce) {
             EXPECT_EQ(second.wait_for(10s), std::future_status::ready);
-        else
+        } else {
             EXPECT_EQ(second.wait_for(100ms), std::future_status::timeout);
+        }
         std::atomic<bool> changed = false;
         auto change = std::async(std::launch::async, [&] {
             const DictChangeHold hold(dict);
