@@ -364,6 +364,8 @@ TEST_F(DictionaryFileInstall, AnArchiveInstallsTheDictionaryItHoldsWhateverItsNa
     };
     writeFile(mDownloads.file("edict.bz2"), packed(edict("bz2"), "bzip2"));
     writeFile(mDownloads.file("edict.xz"), packed(edict("xz"), "xz"));
+    ASSERT_TRUE(writeZip(
+        mDownloads.file("twice.zip"), { { "edict.bz2", packed(edict("bz2 in a zip"), "bzip2") } }));
     writeFile(mDownloads.file("words.txt.xz"), packed("cat\tkoshka\ndog\tsobaka\n", "xz"));
     writeFile(mDownloads.file("edict3.bz2"),
         packed(eucJp("猫 [ねこ] /cat/\n"), "bzip2")
@@ -401,6 +403,7 @@ TEST_F(DictionaryFileInstall, AnArchiveInstallsTheDictionaryItHoldsWhateverItsNa
         { "book.zip", dicts() / "epwing/book/catalogs", nullptr, {}, {} },
         { "edict.bz2", dicts() / "edict", "猫", "cat bz2", {} },
         { "edict.xz", dicts() / "edict", "猫", "cat xz", {} },
+        { "twice.zip", dicts() / "edict", "猫", "cat bz2 in a zip", {} },
         { "words.txt.xz", dicts() / "words.txt", "cat", utf16Bytes("koshka", false), {} },
         { "edict3.bz2", dicts() / "edict3", "犬", "dog of the second stream", {} },
         { "pack.tar.bz2", dicts() / "edict-zipped", "猫", "cat tar", {} },

@@ -220,7 +220,7 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     const CFStringEncoding detected = detectBytesEncoding(sample.constData(), sample.size());
     CFStringEncoding encoding = isAutomatic(choice.encoding) ? detected : choice.encoding;
     // Still packed, it goes to an unpacker below; anything else is read as text.
-    static const QStringList packed { "bz2", "gz", "zip" };
+    static const QStringList packed { "bz2", "gz", "xz", "zip" };
     if (!packed.contains(QFileInfo(path).suffix().toLower())) {
         if (const char* reason = notDictionaryTextReason(path, encoding)) {
             // The panel lets every bzip2 or xz stream through, since what it holds shows only
@@ -250,8 +250,9 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     encoding = encodingFromFileSuffix(bytes(path).constData(), encoding);
 
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("bz2"))
-        return installDictionaryArchive(center, path);
+    // Packed twice ("edict.bz2" in a zip): what it holds decides, as when it is chosen.
+    if (isBzip2OrXzName(path))
+        return installDictionaryFile(center, { path, choice.encoding, {} });
     if (suffix == QLatin1String("xdxf"))
         return center.canInstallDict(name)
             && center.installDict(path, name, nullptr, unpacked->handOver());
