@@ -16,6 +16,7 @@ set(CMAKE_INSTALL_RPATH "")
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(ZLIB REQUIRED)
 find_package(BZip2 REQUIRED)
+find_package(LibLZMA REQUIRED)
 find_package(Iconv REQUIRED)
 find_package(Threads REQUIRED)
 

@@ -18,7 +18,8 @@ packages=(
   qt6-translations-l10n
   # C and C++ libraries
   libicu-dev libmecab-dev mecab-ipadic-utf8 libeb16-dev libtinyxml-dev libminizip-dev
-  libmaa-dev libopencv-imgproc-dev libbz2-dev zlib1g-dev libespeak-ng-dev libpoppler-qt6-dev
+  libmaa-dev libopencv-imgproc-dev libbz2-dev liblzma-dev zlib1g-dev libespeak-ng-dev
+  libpoppler-qt6-dev
   # run time: sound, headless display, session bus, Japanese fonts
   gstreamer1.0-plugins-good xvfb xauth dbus fonts-noto-cjk
   # the 16 x 11 country flags of language pairs

@@ -4,7 +4,7 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 
-#include "util/process/UiBridge.h"
+#include "dictset/InstallAlerts.h"
 
 InstallableFilesFilter::InstallableFilesFilter(PathTest shows, QObject* parent)
     : QSortFilterProxyModel(parent), mShows(std::move(shows))
@@ -52,19 +52,8 @@ void InstallPanel::accept()
     // A folder opens as the dialog does; a file must be one the owner takes. The panel stays
     // for another choice.
     if (chosen.size() == 1 && QFileInfo(chosen.front()).isFile() && !mIsValid(chosen.front())) {
-        runAlert({ AlertStyle::Warning, refusalMessage(QFileInfo(chosen.front()).fileName()),
-            { tr("OK") } });
+        showNotInstallable(chosen.front());
         return;
     }
     QFileDialog::accept();
-}
-
-QString InstallPanel::refusalMessage(const QString& fileName)
-{
-    return tr("\"%1\" is no dictionary file Yomira can install. It takes EDICT-family files "
-              "(edict, enamdict, kanjidic...), tab-separated word lists (.txt), StarDict "
-              "dictionaries (.ifo, .idx, .dict), dictd files (.dict.dz), XDXF (.xdxf) and DSL "
-              "(.dsl) files, EPWING books (their CATALOGS file), and any of these packed as .gz, "
-              ".zip, .bz2, .xz or .tar.")
-        .arg(fileName);
 }

@@ -3,7 +3,8 @@
 // The open panel of the install command: one existing file at a time, Qt's own dialog (so the
 // file list can be filtered and the encoding accessory sits below it), a list that shows
 // folders and the files the owner calls installable, and an accept button that takes only
-// files the owner calls valid; any other file chosen is refused with the kinds taken.
+// files the owner calls valid; any other file chosen is refused with the kinds taken
+// (notInstallableMessage).
 //
 //   InstallPanel panel(window, [](const QString& p) { return show(p); }, valid);
 //   panel.setAccessory(Encodings::sharedInstance().createAccessoryView(&panel));
@@ -40,8 +41,6 @@ public:
     void setAccessory(QWidget* accessory);
     // "Install" for a file, "Open" for a folder or nothing.
     void showButtonFor(const QString& path);
-    // What the panel says of a chosen file the owner does not take: the kinds it takes.
-    static QString refusalMessage(const QString& fileName);
 
 public slots:
     void accept() override;

@@ -1,6 +1,7 @@
 #include "dictset/InstallAlerts.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "util/files/FilePaths.h"
 #include "util/process/UiBridge.h"
@@ -55,6 +56,24 @@ int showInstallFailureAlert(const char* path, const char* detail)
 void showInstallRefusal(const QString& path, const char* reason)
 {
     showInstallFailureAlert(path.toUtf8().constData(), yomiraText(reason).toUtf8().constData());
+}
+
+QString notInstallableMessage(const QString& fileName)
+{
+    return yomiraText(
+        QT_TRANSLATE_NOOP("Yomira",
+            "\"%1\" is no dictionary file Yomira can install. It takes EDICT-family files "
+            "(edict, enamdict, kanjidic...), tab-separated word lists (.txt), StarDict "
+            "dictionaries (.ifo, .idx, .dict), dictd files (.dict.dz), XDXF (.xdxf) and DSL "
+            "(.dsl) files, EPWING books (their CATALOGS file), and any of these packed as .gz, "
+            ".zip, .bz2, .xz or .tar."))
+        .arg(fileName);
+}
+
+void showNotInstallable(const QString& path)
+{
+    runAlert({ AlertStyle::Warning, notInstallableMessage(QFileInfo(path).fileName()),
+        { yomiraText(QT_TRANSLATE_NOOP("Yomira", "OK")) } });
 }
 
 int confirmInstallDictionary(const char* path)

@@ -15,6 +15,10 @@ int showInstallFailureAlert(const char* path, const char* detail);
 // The failure alert of a file not installed, with the reason (translated in "Yomira"): the
 // installers tell every refusal the dictionary service does not.
 void showInstallRefusal(const QString& path, const char* reason);
+// What the install command says of a chosen file that holds no dictionary it takes: the kinds
+// it takes. showNotInstallable shows it as a warning, naming the file of the path.
+QString notInstallableMessage(const QString& fileName);
+void showNotInstallable(const QString& path);
 int confirmInstallDictionary(const char* path);
 // 0 without an alert for a null or empty path.
 int confirmReplaceDictionary(const char* path);

@@ -3,6 +3,7 @@
 // Archives made at test time with the system's tools, as the downloads bring them.
 //
 //   makeTar(dl / "stardict-foo.tar.bz2", work, { "stardict-foo" });   // tar -c -j
+//   packFile(work / "edict", "xz");                                     // work/edict.xz
 
 #include <filesystem>
 #include <string>
@@ -49,10 +50,16 @@ inline bool makeTar(const std::filesystem::path& archive, const std::filesystem:
     return runTool(QStringLiteral("tar"), arguments, folder);
 }
 
-// file.gz beside the file, which stays.
+// The file packed by the tool ("gzip", "bzip2" or "xz") beside it (file.gz, file.bz2,
+// file.xz), the file staying.
+inline bool packFile(const std::filesystem::path& file, const QString& tool)
+{
+    return runTool(tool, { "-k", "-f", QString::fromStdString(file.string()) });
+}
+
 inline bool gzipFile(const std::filesystem::path& file)
 {
-    return runTool(QStringLiteral("gzip"), { "-k", "-f", QString::fromStdString(file.string()) });
+    return packFile(file, QStringLiteral("gzip"));
 }
 
 } // namespace yomira::test

@@ -14,6 +14,7 @@
 #include "dictmanager/archive/DictNfo.h"
 #include "dictmanager/archive/ZipArchive.h"
 #include "dictmanager/archive/ZipTestFiles.h"
+#include "dictset/InstallAlerts.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "formats/stardict/StarDictTestSupport.h"
 #include "support/QStringPrinters.h"
@@ -303,9 +304,12 @@ TEST_F(DictionaryFileInstall, ContentThatIsNoDictionaryTextIsRefusedWithItsReaso
 }
 
 // An archive installs the dictionary it holds whatever its own name, as the dictionary's own
-// files install, and its words are found: one file under its own name (gzip stores it too), a
-// StarDict dictionary or dictd files loose or in a folder, an EPWING book loose (named after the
-// archive). Nothing is unpacked beside the archive, nor left in the temporary folder.
+// files install, and its words are found: one file under its own name (gzip stores it too; a
+// ".bz2" or ".xz" under its name without the extension, every stream of it, as parallel packers
+// write several), a tar told by its name or its content, a StarDict dictionary or dictd files
+// loose or in a folder, an EPWING book loose (named after the archive). One holding no
+// dictionary is refused as the panel refuses such a file, a damaged one says so. Nothing is
+// unpacked beside the archive, nor left in the temporary folder.
 TEST_F(DictionaryFileInstall, AnArchiveInstallsTheDictionaryItHoldsWhateverItsName)
 {
     const TempDir work;
@@ -349,22 +353,64 @@ TEST_F(DictionaryFileInstall, AnArchiveInstallsTheDictionaryItHoldsWhateverItsNa
     if (const fs::path book = fs::path(YOMIRA_EPWING_BOOKS_DIR) / "testbook";
         fs::exists(book / "catalogs"))
         ASSERT_TRUE(writeZip(mDownloads.file("book.zip"), entriesOf(book, "")));
+    ASSERT_TRUE(makeTar(mDownloads.file("pack.tar.bz2"), work.file("tar"), { "edict-zipped" }));
+    ASSERT_TRUE(makeTar(work.file("tar.xz"), work.file("tar"), { "edict-zipped" }));
+    fs::rename(work.file("tar.xz"), mDownloads.file("pack.xz"));
+    // The bytes bzip2 or xz packs the content into.
+    const auto packed = [&](const std::string& content, const std::string& tool) {
+        writeFile(work.file("content"), content);
+        EXPECT_TRUE(packFile(work.file("content"), QString::fromStdString(tool)));
+        return readFile(work.file(tool == "xz" ? "content.xz" : "content.bz2"));
+    };
+    writeFile(mDownloads.file("edict.bz2"), packed(edict("bz2"), "bzip2"));
+    writeFile(mDownloads.file("edict.xz"), packed(edict("xz"), "xz"));
+    ASSERT_TRUE(writeZip(
+        mDownloads.file("twice.zip"), { { "edict.bz2", packed(edict("bz2 in a zip"), "bzip2") } }));
+    writeFile(mDownloads.file("words.txt.xz"), packed("cat\tkoshka\ndog\tsobaka\n", "xz"));
+    writeFile(mDownloads.file("edict3.bz2"),
+        packed(eucJp("猫 [ねこ] /cat/\n"), "bzip2")
+            + packed(eucJp("犬 [いぬ] /dog of the second stream/\n"), "bzip2"));
+    writeFile(mDownloads.file("photo.bz2"),
+        packed(
+            std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x01\0", 20) + std::string(300, '\x7F'),
+            "bzip2"));
+    // Long enough that half of it holds no whole block.
+    std::string longEdict;
+    for (int line = 0; line < 3000; ++line)
+        longEdict += edict("line " + std::to_string(line));
+    const std::string longBzip2 = packed(longEdict, "bzip2");
+    const std::string longXz = packed(longEdict, "xz");
+    writeFile(mDownloads.file("cut.bz2"), longBzip2.substr(0, longBzip2.size() / 2));
+    writeFile(mDownloads.file("edict-cut.xz"), longXz.substr(0, longXz.size() - 1));
+    const QString damaged = QStringLiteral(
+        "Fail to install '%1' dictionary. It is damaged or cut short: it could not be unpacked.");
 
     const struct {
         const char* chosen;
-        fs::path installed;
+        fs::path installed; // empty: refused with what is said
         const char* word; // null: not searched
-        const char* found;
+        std::string found; // as the results hold it: a word list's in UTF-16
+        QString said;
     } given[] = {
-        { "pack.zip", dicts() / "edict-zipped", "猫", "cat zip" },
-        { "pack.gz", dicts() / "edict-zipped", "猫", "cat gz" },
-        { "pack.tar.gz", dicts() / "edict-zipped", "猫", "cat tar" },
-        { "notes.zip", dicts() / "edict2", "猫", "cat beside a readme" },
-        { "trio.zip", dicts() / "stardict/loose/loose.ifo", "cat", "koshka" },
-        { "folder.zip", dicts() / "stardict/two/two.ifo", "cat", "kot" },
-        { "dictd.zip", dicts() / "stardict/freedict-eng-rus/freedict-eng-rus.ifo", "abyss",
-            "əbis" },
-        { "book.zip", dicts() / "epwing/book/catalogs", nullptr, nullptr },
+        { "pack.zip", dicts() / "edict-zipped", "猫", "cat zip", {} },
+        { "pack.gz", dicts() / "edict-zipped", "猫", "cat gz", {} },
+        { "pack.tar.gz", dicts() / "edict-zipped", "猫", "cat tar", {} },
+        { "notes.zip", dicts() / "edict2", "猫", "cat beside a readme", {} },
+        { "trio.zip", dicts() / "stardict/loose/loose.ifo", "cat", "koshka", {} },
+        { "folder.zip", dicts() / "stardict/two/two.ifo", "cat", "kot", {} },
+        { "dictd.zip", dicts() / "stardict/freedict-eng-rus/freedict-eng-rus.ifo", "abyss", "əbis",
+            {} },
+        { "book.zip", dicts() / "epwing/book/catalogs", nullptr, {}, {} },
+        { "edict.bz2", dicts() / "edict", "猫", "cat bz2", {} },
+        { "edict.xz", dicts() / "edict", "猫", "cat xz", {} },
+        { "twice.zip", dicts() / "edict", "猫", "cat bz2 in a zip", {} },
+        { "words.txt.xz", dicts() / "words.txt", "cat", utf16Bytes("koshka", false), {} },
+        { "edict3.bz2", dicts() / "edict3", "犬", "dog of the second stream", {} },
+        { "pack.tar.bz2", dicts() / "edict-zipped", "猫", "cat tar", {} },
+        { "pack.xz", dicts() / "edict-zipped", "猫", "cat tar", {} },
+        { "photo.bz2", {}, nullptr, {}, notInstallableMessage(QStringLiteral("photo.bz2")) },
+        { "cut.bz2", {}, nullptr, {}, damaged.arg(QStringLiteral("cut.bz2")) },
+        { "edict-cut.xz", {}, nullptr, {}, damaged.arg(QStringLiteral("edict-cut.xz")) },
     };
     std::vector<std::string> chosen;
     for (const auto& c : given) {
@@ -376,6 +422,12 @@ TEST_F(DictionaryFileInstall, AnArchiveInstallsTheDictionaryItHoldsWhateverItsNa
         while (center().countDicts() > 0)
             center().deleteDictAtIndex(0);
         bridge->alerts.clear();
+        if (c.installed.empty()) {
+            EXPECT_FALSE(install(mDownloads.file(c.chosen)));
+            EXPECT_EQ(bridge->messages().join(u'|').toStdString(), c.said.toStdString());
+            EXPECT_EQ(center().countDicts(), 0);
+            continue;
+        }
         EXPECT_TRUE(install(mDownloads.file(c.chosen)))
             << bridge->messages().join(u'|').toStdString();
         EXPECT_TRUE(fs::exists(c.installed));
@@ -384,8 +436,8 @@ TEST_F(DictionaryFileInstall, AnArchiveInstallsTheDictionaryItHoldsWhateverItsNa
             continue;
         CStyleTextHandler output(0x10000, 100);
         EXPECT_GT(center().doSearch(QString::fromUtf8(c.word), output, nullptr), 0);
-        EXPECT_NE(std::string(output.GetText()).find(c.found), std::string::npos)
-            << output.GetText();
+        const std::string shown(output.GetText(), static_cast<size_t>(output.GetLength()));
+        EXPECT_NE(shown.find(c.found), std::string::npos) << ::testing::PrintToString(shown);
     }
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(folderEntryNames(mDownloads.path()), chosen) << "nothing unpacked beside them";

@@ -22,6 +22,7 @@
 #include "dictmanager/InstallPanel.h"
 #include "dictmanager/archive/ZipTestFiles.h"
 #include "dictset/DictCenter.h"
+#include "dictset/InstallAlerts.h"
 #include "documents/DocumentWindow.h"
 #include "engine/styled/StyleTextHandler.h"
 #include "gui/core/GuiTestSupport.h"
@@ -250,7 +251,7 @@ TEST_F(InstallCommand, AZipIsJudgedByWhatItHoldsNotByItsName)
     EXPECT_TRUE(stayed) << "the panel stays for another choice";
     ASSERT_FALSE(mBridge->alerts.empty());
     const QString refusal = mBridge->messages().front();
-    EXPECT_EQ(refusal, InstallPanel::refusalMessage(QStringLiteral("photos.zip")));
+    EXPECT_EQ(refusal, notInstallableMessage(QStringLiteral("photos.zip")));
     ASSERT_TRUE(finished.wait(60000) || !finished.isEmpty());
     EXPECT_TRUE(finished.front().front().toBool());
     EXPECT_TRUE(fs::exists(mSet->dicts() / "edict-zipped"));

@@ -11,6 +11,7 @@
 #include "dictmanager/install/DictionarySniffing.h"
 #include "dictmanager/install/DownloadInstaller.h"
 #include "dictmanager/install/InstallLogging.h"
+#include "dictmanager/install/PackedStream.h"
 #include "dictmanager/install/TarExtraction.h"
 #include "dictmanager/install/UnpackedCopy.h"
 #include "dictset/DictCenter.h"
@@ -125,6 +126,12 @@ bool comesWithOtherFiles(DictKindCode kind)
     return kind == DictKind::StarDict || kind == kStarDictWithIndex || kind == kEpwingBookKind;
 }
 
+bool isBzip2OrXzName(const QString& path)
+{
+    const std::optional<StreamPacking> packing = streamPackingOfName(path);
+    return packing == StreamPacking::Bzip2 || packing == StreamPacking::Xz;
+}
+
 // The user's choice, for the dictionary to open the file in it.
 void rememberChosenEncoding(const QString& path, CFStringEncoding encoding)
 {
@@ -180,15 +187,15 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     const QString chosenSuffix = chosenInfo.suffix().toLower();
     if (chosenInfo.fileName().compare(QLatin1String("catalogs"), Qt::CaseInsensitive) == 0)
         return installEpwingBook(center, chosenInfo.path());
-    if (chosenSuffix == QLatin1String("bz2")) {
-        return chosenInfo.fileName().startsWith(QLatin1String("stardict"), Qt::CaseInsensitive)
+    // Before the StarDict files: a packed tar named after a StarDict dictionary is none. The
+    // content tells a tar whose name does not ("x.tar-1.gz"); a ".bz2" or ".xz" that holds none
+    // packs one file, unpacked below.
+    if (isTarArchive(chosen)) {
+        return chosenSuffix == QLatin1String("bz2")
+                && chosenInfo.fileName().startsWith(QLatin1String("stardict"), Qt::CaseInsensitive)
             ? installStarDictArchive(center, chosen)
             : installDictionaryArchive(center, chosen);
     }
-    // Before the StarDict files: a packed tar named after a StarDict dictionary is none. The
-    // content tells a tar whose name does not ("x.tar-1.gz").
-    if (chosenSuffix == QLatin1String("xz") || isTarArchive(chosen))
-        return installDictionaryArchive(center, chosen);
     // A dictionary of several files (a StarDict one, dictd files, an EPWING book) leaves its zip
     // whole; a file of its own goes on as the unpacked copy below.
     if (const std::optional<ZippedDictionary> zipped = zippedDictionary(chosen);
@@ -206,15 +213,23 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
         return center.canInstallDict(name)
             && center.installDict(path, name, nullptr, unpacked->handOver());
 
-    // Archives show no preview: their sample comes from what they unpacked to.
-    const QByteArray sample = choice.sample.isEmpty() ? sampleOf(path) : choice.sample;
+    // The panel's sample is of the file chosen; a file unpacked or converted from it gives its
+    // own (archives show no preview, and a ".xz" is previewed packed).
+    const QByteArray sample
+        = choice.sample.isEmpty() || path != chosen ? sampleOf(path) : choice.sample;
     const CFStringEncoding detected = detectBytesEncoding(sample.constData(), sample.size());
     CFStringEncoding encoding = isAutomatic(choice.encoding) ? detected : choice.encoding;
     // Still packed, it goes to an unpacker below; anything else is read as text.
-    static const QStringList packed { "bz2", "gz", "zip" };
+    static const QStringList packed { "bz2", "gz", "xz", "zip" };
     if (!packed.contains(QFileInfo(path).suffix().toLower())) {
         if (const char* reason = notDictionaryTextReason(path, encoding)) {
-            showInstallRefusal(chosen, reason);
+            // The panel lets every bzip2 or xz stream through, since what it holds shows only
+            // once unpacked: one whose name tells no dictionary either is refused here as the
+            // panel refuses such a file.
+            if (isBzip2OrXzName(chosen) && archivedFileKind(name, {}) == kNoDictionary)
+                showNotInstallable(chosen);
+            else
+                showInstallRefusal(chosen, reason);
             return false;
         }
     }
@@ -235,8 +250,9 @@ bool installDictionaryFile(DictCenter& center, const DictionaryFileChoice& choic
     encoding = encodingFromFileSuffix(bytes(path).constData(), encoding);
 
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("bz2"))
-        return installDictionaryArchive(center, path);
+    // Packed twice ("edict.bz2" in a zip): what it holds decides, as when it is chosen.
+    if (isBzip2OrXzName(path))
+        return installDictionaryFile(center, { path, choice.encoding, {} });
     if (suffix == QLatin1String("xdxf"))
         return center.canInstallDict(name)
             && center.installDict(path, name, nullptr, unpacked->handOver());

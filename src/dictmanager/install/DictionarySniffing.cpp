@@ -12,6 +12,7 @@
 
 #include "dictmanager/archive/ZipArchive.h"
 #include "dictmanager/install/GzipFile.h"
+#include "dictmanager/install/PackedStream.h"
 #include "dictmanager/install/TarExtraction.h"
 #include "dictmanager/install/TarMember.h"
 #include "japanese/EncodingConversion.h"
@@ -100,7 +101,10 @@ DictKindCode sniffDictionaryKind(const QString& path)
         [&](const QString& name) { return QFileInfo::exists(QDir(info.path()).filePath(name)); });
     if (kind != kNoDictionary)
         return kind;
-    if (holdsTarArchive(path))
+    // What a bzip2 or xz stream holds is told once it is chosen: its first bytes come only with
+    // a whole block unpacked, too slow for every file the list shows.
+    const std::optional<StreamPacking> packing = streamPackingOf(path);
+    if (packing == StreamPacking::Bzip2 || packing == StreamPacking::Xz || holdsTarArchive(path))
         return DictKind::Unknown;
     // A gzip stream stores the name of the file it packs.
     const std::optional<QString> stored = gzipStoredName(path);

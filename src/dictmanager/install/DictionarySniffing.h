@@ -32,11 +32,12 @@ std::optional<QString> catalogsPath(const QString& folder);
 bool hasCatalogsFile(const QString& path);
 
 // The kind code of a file or folder, kEpwingBookKind (a book or its catalog file),
-// kStarDictWithIndex, or kNoDictionary for anything no installer takes. Tars (".tar", ".tar.gz", ".bz2", ".xz") are told by their names,
-// and by their content when the name tells nothing (DictKind::Unknown: the archive installer
-// decides); ".dsl" files are taken packed or not; a ".gz" whose name tells nothing by the name
-// of the file it packs, which gzip stores. A zip is told by its name only (see
-// zippedDictionary).
+// kStarDictWithIndex, or kNoDictionary for anything no installer takes. Tars (".tar", ".tar.gz",
+// ".bz2", ".xz") are told by their names, and by their content when the name tells nothing
+// (DictKind::Unknown: the archive installer decides); ".dsl" files are taken packed or not; a ".gz"
+// whose name tells nothing by the name of the file it packs, which gzip stores; any bzip2 or xz
+// stream whose name tells nothing is DictKind::Unknown, its content judged once unpacked (see
+// installDictionaryFile). A zip is told by its name only (see zippedDictionary).
 DictKindCode sniffDictionaryKind(const QString& path);
 
 // The kind of a file an archive holds by its path there ('/'-separated), as sniffDictionaryKind

@@ -1,17 +1,13 @@
 #include "dictmanager/install/GzipFile.h"
 
-#include <array>
 #include <string>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include "dictmanager/install/InstallLogging.h"
+#include "dictmanager/install/PackedStream.h"
 
 namespace {
-
-constexpr int kPieceSize = 16384;
 
 bool endsWithGz(const std::string& path)
 {
@@ -26,33 +22,6 @@ constexpr char kGzipNameFlag = 0x08;
 constexpr qint64 kStoredNameLimit = 255;
 
 } // namespace
-
-bool gunzipStreamToFile(gzFile stream, QIODevice& output)
-{
-    std::array<char, kPieceSize> piece {};
-    for (;;) {
-        const int read = gzread(stream, piece.data(), kPieceSize);
-        if (read == 0)
-            break;
-        if (read < 0) {
-            int code = Z_OK;
-            qCWarning(lcDictInstall) << "gzerror" << gzerror(stream, &code);
-            return false;
-        }
-        if (output.write(piece.data(), read) != read) {
-            qCWarning(lcDictInstall) << "failed fwrite";
-            return false;
-        }
-    }
-    // gzread answers 0 also when the stream stops before its trailer.
-    int code = Z_OK;
-    gzerror(stream, &code);
-    if (code != Z_OK) {
-        qCWarning(lcDictInstall) << "gzerror" << gzerror(stream, &code);
-        return false;
-    }
-    return true;
-}
 
 int gunzipFile(const char* path, bool deleteSource)
 {
@@ -70,31 +39,18 @@ int gunzipFile(const char* path, bool deleteSource)
 
 int gunzipFileTo(const char* source, const char* target)
 {
-    gzFile stream = gzopen(source, "rb");
-    if (!stream) {
-        qCWarning(lcDictInstall, "can't gzopen %s", source);
+    const QString targetPath = QString::fromUtf8(target);
+    switch (unpackStream(QString::fromUtf8(source), StreamPacking::Gzip, targetPath,
+        unpackingLimit(QFileInfo(targetPath).path()))) {
+    case UnpackOutcome::Unpacked:
+        return kGunzipOK;
+    case UnpackOutcome::CannotOpenSource:
         return kGunzipCannotOpenSource;
-    }
-    QSaveFile output(QString::fromUtf8(target));
-    if (!output.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDictInstall) << target << output.errorString();
-        gzclose(stream);
+    case UnpackOutcome::CannotCreateTarget:
         return kGunzipCannotCreateTarget;
-    }
-    bool whole = gunzipStreamToFile(stream, output);
-    if (gzclose(stream) != Z_OK) {
-        qCWarning(lcDictInstall) << "failed gzclose";
-        whole = false;
-    }
-    if (!whole) {
-        output.cancelWriting();
+    default:
         return kGunzipFailed;
     }
-    if (!output.commit()) {
-        qCWarning(lcDictInstall) << "failed fclose" << output.errorString();
-        return kGunzipFailed;
-    }
-    return kGunzipOK;
 }
 
 std::optional<QString> gzipStoredName(const QString& path)

@@ -7,17 +7,14 @@
 
 #include <optional>
 
-#include <zlib.h>
-
 #include <QString>
-
-class QIODevice;
 
 enum GunzipResult : int {
     kGunzipOK = 0,
     kGunzipCannotOpenSource = -1,
     kGunzipCannotCreateTarget = -2,
-    // A corrupt or truncated stream, or a failed write: nothing is left at the target.
+    // A corrupt or truncated stream, a failed write, or more than unpackingLimit allows in the
+    // target's folder: nothing is left at the target.
     kGunzipFailed = -3,
 };
 
@@ -26,12 +23,8 @@ enum GunzipResult : int {
 // unpacked; an existing target stays as it was on failure. With deleteSource the ".gz" goes
 // after a success.
 int gunzipFile(const char* path, bool deleteSource);
-// The same from a source to a target of any names.
+// The same from a source to a target of any names (see unpackStream).
 int gunzipFileTo(const char* source, const char* target);
-
-// Copies the stream into the output in 16384-byte pieces; false on a read error, a stream
-// that ends before its trailer, or a short write.
-bool gunzipStreamToFile(gzFile stream, QIODevice& output);
 
 // The name of the file a gzip stream was made from, as gzip stores it (what "gunzip -N"
 // restores), reduced to its last path component: gzipStoredName("/dl/pack.gz") -> "edict".

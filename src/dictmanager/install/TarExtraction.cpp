@@ -10,9 +10,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <zlib.h>
-
 #include "dictmanager/install/InstallLogging.h"
+#include "dictmanager/install/PackedStream.h"
 #include "dictmanager/install/TarMember.h"
 #include "util/process/ChildProcess.h"
 
@@ -20,36 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kXzMagic("\xFD\x37\x7A\x58\x5A\x00", 6);
-
 fs::path fsPath(const QString& path)
 {
     return fs::path(path.toStdString());
-}
-
-bool startsWith(const QByteArray& bytes, std::string_view magic)
-{
-    return bytes.startsWith(QByteArrayView(magic.data(), static_cast<qsizetype>(magic.size())));
-}
-
-// "BZh", the block size '1'..'9', then the mark of a first block.
-bool isBzip2Stream(const QByteArray& head)
-{
-    return startsWith(head, "BZh") && head.size() >= 10 && head[3] >= '1' && head[3] <= '9'
-        && head.mid(4, 6) == QByteArrayView("\x31\x41\x59\x26\x53\x59");
-}
-
-// The first block a gzip stream unpacks to; empty when it cannot be read.
-QByteArray gunzippedHead(const QString& path)
-{
-    gzFile stream = gzopen(QFile::encodeName(path).constData(), "rb");
-    if (!stream)
-        return {};
-    QByteArray head(kTarHeaderSize, '\0');
-    const int read = gzread(stream, head.data(), static_cast<unsigned>(head.size()));
-    gzclose(stream);
-    head.resize(std::max(read, 0));
-    return head;
 }
 
 bool beginsWithTarHeader(const QByteArray& block)
@@ -122,16 +94,12 @@ bool isTarArchiveName(const QString& path)
 
 bool holdsTarArchive(const QString& path)
 {
+    if (const std::optional<StreamPacking> packing = streamPackingOf(path))
+        return beginsWithTarHeader(unpackedHead(path, *packing, kTarHeaderSize));
     // Never a pipe or a device, which an open could wait on.
-    if (!QFileInfo(path).isFile())
-        return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(kTarHeaderSize);
-    if (startsWith(head, "\x1F\x8B"))
-        return beginsWithTarHeader(gunzippedHead(path));
-    return isBzip2Stream(head) || startsWith(head, kXzMagic) || beginsWithTarHeader(head);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
+        && beginsWithTarHeader(file.read(kTarHeaderSize));
 }
 
 bool isTarArchive(const QString& path)

@@ -27,9 +27,8 @@ QString chosenArchiveEntry(const QString& folder);
 bool isTarArchiveName(const QString& path);
 
 // A regular file that the tool is to unpack, told by its first bytes whatever its name: a tar
-// header in the clear or at the start of a gzip stream, or a bzip2 or xz stream (unpacked here
-// only as tar archives; the tool refuses one that holds none). A gzip stream of a text
-// dictionary is none.
+// header in the clear or at the start of what a gzip, bzip2 or xz stream unpacks to. A packed
+// text dictionary is none. A bzip2 stream's first block is unpacked for it: on a worker.
 bool holdsTarArchive(const QString& path);
 
 // A tar archive by its name (isTarArchiveName) or by its content

@@ -8,6 +8,7 @@
 #include "dictmanager/install/DictionarySniffing.h"
 #include "dictmanager/install/GzipFile.h"
 #include "dictmanager/install/InstallLogging.h"
+#include "dictmanager/install/PackedStream.h"
 #include "dictset/InstallAlerts.h"
 
 namespace {
@@ -22,6 +23,34 @@ QString unpackedName(const QString& archiveName, const std::optional<QString>& s
     return storedName && !namesADictionary(archiveName) && namesADictionary(*storedName)
         ? *storedName
         : archiveName;
+}
+
+// Why a packed file gave no copy (an outcome other than Unpacked or Cancelled).
+const char* unpackingFailureReason(UnpackOutcome outcome)
+{
+    switch (outcome) {
+    case UnpackOutcome::TooLarge:
+        return QT_TRANSLATE_NOOP(
+            "Yomira", "Unpacked, it would take more room than the disk can spare.");
+    case UnpackOutcome::Damaged:
+        return QT_TRANSLATE_NOOP("Yomira", "It is damaged or cut short: it could not be unpacked.");
+    case UnpackOutcome::CannotOpenSource:
+        return QT_TRANSLATE_NOOP("Yomira", "It could not be read.");
+    default:
+        return QT_TRANSLATE_NOOP("Yomira", "Its unpacked copy could not be written.");
+    }
+}
+
+// A cancelled job is told by whoever cancelled it.
+void reportUnpackingFailure(const QString& path, StreamPacking packing, UnpackOutcome outcome)
+{
+    if (outcome == UnpackOutcome::Cancelled)
+        return;
+    // A ".gz" keeps the alert it always had, unless it was too large.
+    if (packing == StreamPacking::Gzip && outcome != UnpackOutcome::TooLarge)
+        confirmAlert("Fail to Unzip gz file..", nullptr, nullptr);
+    else
+        showInstallRefusal(path, unpackingFailureReason(outcome));
 }
 
 } // namespace
@@ -57,13 +86,18 @@ std::optional<UnpackedCopy> UnpackedCopy::of(const QString& path)
     const QString suffix = info.suffix().toLower();
     const QString name = info.completeBaseName();
     std::optional<UnpackedCopy> copy;
-    if (suffix == QLatin1String("gz")) {
-        copy = made(unpackedName(name, gzipStoredName(path)), [&](const QString& target) {
-            return gunzipFileTo(path.toUtf8().constData(), target.toUtf8().constData())
-                == kGunzipOK;
+    if (const std::optional<StreamPacking> packing = streamPackingOfName(path)) {
+        // Only gzip stores the name of the file it packed.
+        const std::optional<QString> stored
+            = packing == StreamPacking::Gzip ? gzipStoredName(path) : std::nullopt;
+        UnpackOutcome outcome = UnpackOutcome::CannotCreateTarget;
+        copy = made(unpackedName(name, stored), [&](const QString& target) {
+            outcome
+                = unpackStream(path, *packing, target, unpackingLimit(QFileInfo(target).path()));
+            return outcome == UnpackOutcome::Unpacked;
         });
         if (!copy)
-            confirmAlert("Fail to Unzip gz file..", nullptr, nullptr);
+            reportUnpackingFailure(path, *packing, outcome);
     } else if (suffix == QLatin1String("zip")) {
         const std::optional<ZippedDictionary> zipped = zippedDictionary(path);
         std::optional<QString> entryName;

@@ -6,7 +6,7 @@
 // object, unless handed over to the dictionary service, which removes it once it is done with
 // the file.
 //
-//   std::optional<UnpackedCopy> edict = UnpackedCopy::of("/dl/edict.gz");
+//   std::optional<UnpackedCopy> edict = UnpackedCopy::of("/dl/edict.gz");   // or edict.bz2
 //   // edict->path(): "/tmp/yomira-unpack-Ab12Cd/edict"; /dl holds only edict.gz
 //   center.installDict(edict->path(), "edict", nullptr, edict->handOver());
 
@@ -20,11 +20,13 @@ class QTemporaryDir;
 
 class UnpackedCopy {
 public:
-    // A ".gz" (its stream) or ".zip" (its first dictionary file by name, else its first entry)
-    // unpacked under the archive's name without that extension, or under the name stored
-    // inside when only that names a dictionary ("pack.zip" holding "edict-zipped" gives
-    // "edict-zipped"); any other path as it is, with no folder. Nothing after the alert
-    // "Fail to Unzip gz file.." or "Fail to Unzip zip file..".
+    // A ".gz", ".bz2" or ".xz" (its stream, see unpackStream, at most unpackingLimit) or ".zip"
+    // (its first dictionary file by name, else its first entry) unpacked under the archive's
+    // name without that extension ("edict.bz2" gives "edict"), or under the name stored inside
+    // when only that names a dictionary ("pack.zip" holding "edict-zipped" gives
+    // "edict-zipped"); any other path as it is, with no folder. Nothing after an alert: "Fail
+    // to Unzip gz file..", "Fail to Unzip zip file..", or the refusal that says why a ".bz2" or
+    // ".xz" (or a ".gz" too large) did not unpack.
     static std::optional<UnpackedCopy> of(const QString& path);
     // A file named `name` that `write` makes at the path it is given; nothing when the folder
     // cannot be made or `write` fails.
