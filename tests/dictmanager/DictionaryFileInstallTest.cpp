@@ -351,8 +351,9 @@ TEST_F(DictionaryFileInstall, AnArchiveInstallsTheDictionaryItHoldsWhateverItsNa
                 { "freedict-eng-rus.dict.dz", readFile(*data) } }));
     }
     if (const fs::path book = fs::path(YOMIRA_EPWING_BOOKS_DIR) / "testbook";
-        fs::exists(book / "catalogs"))
+        fs::exists(book / "catalogs")) {
         ASSERT_TRUE(writeZip(mDownloads.file("book.zip"), entriesOf(book, "")));
+    }
     ASSERT_TRUE(makeTar(mDownloads.file("pack.tar.bz2"), work.file("tar"), { "edict-zipped" }));
     ASSERT_TRUE(makeTar(work.file("tar.xz"), work.file("tar"), { "edict-zipped" }));
     fs::rename(work.file("tar.xz"), mDownloads.file("pack.xz"));
@@ -504,8 +505,9 @@ TEST_F(DictionaryFileInstall, ADslFileReadsTheSameInEveryEncodingAndLayout)
                 writeFile(mDownloads.file(name + ".dsl"),
                     encoding.mark
                         + (encoding.utf16 ? utf16Bytes(utf8, encoding.utf16 == 2) : utf8));
-                if (packed)
+                if (packed) {
                     ASSERT_TRUE(gzipFile(mDownloads.file(name + ".dsl")));
+                }
                 bridge->alerts.clear();
                 ASSERT_TRUE(install(mDownloads.file(name + (packed ? ".dsl.gz" : ".dsl"))));
                 const std::string installed = name + ".dsl8";

@@ -8,6 +8,7 @@
 
 #include "ArchiveTools.h"
 #include "support/TestSupport.h"
+#include "util/files/FileManagerUtils.h"
 
 using namespace yomira::test;
 namespace fs = std::filesystem;
@@ -114,7 +115,7 @@ TEST(PackedStream, NoMoreThanTheLimitIsUnpacked)
         fs::remove(source);
     }
     EXPECT_TRUE(folderEntryNames(work.path()).empty());
-    const qint64 limit = unpackingLimit(qpath(work.path()));
+    const qint64 limit = FileManagerAdditions::unpackingRoom(qpath(work.path()));
     EXPECT_GT(limit, 0);
     EXPECT_LE(limit, qint64(16) << 30);
 }

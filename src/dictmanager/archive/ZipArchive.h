@@ -26,6 +26,9 @@ inline constexpr int kZipWriteFailed = -1; // a short write into an extracted fi
 inline constexpr int kZipCannotCreate = -120; // an output file or folder could not be made
 inline constexpr int kZipUnsafeEntry = -121; // an entry name or link leaving the destination
 inline constexpr int kZipCancelled = -122; // the user cancelled through the reporter
+// The entries unpack to more than unpackingRoom allows at the destination (a decompression
+// bomb); the entry being written is removed.
+inline constexpr int kZipTooLarge = -123;
 
 // The reporter of the folder operations, set and cleared by the caller on the main thread;
 // null by default.
@@ -34,11 +37,13 @@ extern CProgressT* gZipProgress;
 extern int64_t gZipAddedCount;
 
 // The archive's first entry written to the output path (no folders made): 0, a minizip error,
-// kZipNoArchive or kZipCannotCreate; a partly written output file is removed.
+// kZipNoArchive, kZipCannotCreate or kZipTooLarge; a partly written output file is removed.
 int unzipFirstEntryToFile(const char* archivePath, const char* outputPath);
-// The same for the entry of the name (as the archive stores it; null: the first entry); a name
-// the archive does not hold gives minizip's UNZ_END_OF_LIST_OF_FILE.
-int unzipEntryToFile(const char* archivePath, const char* entryName, const char* outputPath);
+// The same for the entry of the name (as the archive stores it; null: the first entry), which
+// may unpack to room bytes at most; a name the archive does not hold gives minizip's
+// UNZ_END_OF_LIST_OF_FILE.
+int unzipEntryToFile(
+    const char* archivePath, const char* entryName, const char* outputPath, int64_t room);
 
 // The name of the archive's first entry as the archive stores it (not made safe: callers reduce
 // it before using it in a path); nothing when the archive or its first entry cannot be read.
@@ -55,8 +60,9 @@ struct ZipListing {
 std::vector<ZipListing> listEntries(const char* archivePath, size_t limit);
 
 // Every entry below the destination (made when missing) with its folders, existing files
-// replaced; stops at the first failing entry, or when the user cancels through the reporter
-// (may be null), which counts the entries. 0 when all went well, else the first error.
+// replaced; stops at the first failing entry, when the entries outgrow the unpacking room
+// there (kZipTooLarge), or when the user cancels through the reporter (may be null), which
+// counts the entries. 0 when all went well, else the first error.
 int unzipAllWithProgress(const char* archivePath, const char* destination, bool overwrite,
     const char* password, CProgressT* progress);
 

@@ -21,7 +21,10 @@
 
 #include <minizip/unzip.h>
 
+#include <QFileInfo>
+
 #include "dictmanager/archive/ZipEntryNames.h"
+#include "util/files/FileManagerUtils.h"
 #include "util/files/FilePaths.h"
 #include "util/files/PosixIO.h"
 #include "util/process/Progress.h"
@@ -47,6 +50,8 @@ struct Entry {
 // Where the entries go: the destination without links, and how entries are written there.
 struct Destination {
     std::string folder;
+    // What the entries may still write (util/files/FileManagerUtils.h: unpackingRoom).
+    int64_t room = 0;
     mode_t folderMode = 0775;
     bool overwrite = true;
     bool applyModes = false;
@@ -170,8 +175,9 @@ void setFileDateFromZip(const char* path, const tm_unz& date)
     utimes(path, times);
 }
 
-// Copies the open entry into the descriptor: 0, the reading error, or kZipWriteFailed.
-int copyEntryData(unzFile archive, int descriptor, std::vector<char>& buffer)
+// Copies the open entry into the descriptor, taking what it writes from the room: 0, the
+// reading error, kZipWriteFailed or kZipTooLarge.
+int copyEntryData(unzFile archive, int descriptor, std::vector<char>& buffer, int64_t& room)
 {
     for (;;) {
         const int read = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -181,6 +187,11 @@ int copyEntryData(unzFile archive, int descriptor, std::vector<char>& buffer)
         }
         if (read == 0)
             return 0;
+        if (read > room) {
+            std::printf("refusing to unpack more: the entries outgrow the room for them\n");
+            return kZipTooLarge;
+        }
+        room -= read;
         const int64_t written = transferFully(read, [&](int64_t done) {
             return ::write(descriptor, buffer.data() + done, static_cast<size_t>(read - done));
         });
@@ -194,7 +205,7 @@ int copyEntryData(unzFile archive, int descriptor, std::vector<char>& buffer)
 // Creates the file (replacing what is there, never following a link at its name), copies the
 // open entry into it and closes it: 0 or an error, the file removed on failure.
 int writeEntryFile(unzFile archive, const std::string& path, std::vector<char>& buffer,
-    bool followLink)
+    bool followLink, int64_t& room)
 {
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
     const int descriptor = ::open(path.c_str(), flags, 0666);
@@ -202,7 +213,7 @@ int writeEntryFile(unzFile archive, const std::string& path, std::vector<char>& 
         std::printf("error opening %s\n", path.c_str());
         return kZipCannotCreate;
     }
-    int result = copyEntryData(archive, descriptor, buffer);
+    int result = copyEntryData(archive, descriptor, buffer, room);
     if (::close(descriptor) != 0 && result == 0)
         result = kZipWriteFailed;
     if (result != 0)
@@ -230,8 +241,8 @@ int extractLink(unzFile archive, const Destination& destination, const std::stri
 }
 
 // One entry below the destination: 0 or an error.
-int extractEntry(unzFile archive, const Destination& destination, const Entry& entry,
-    std::vector<char>& buffer)
+int extractEntry(
+    unzFile archive, Destination& destination, const Entry& entry, std::vector<char>& buffer)
 {
     const std::optional<std::string> relative = entryRelativePath(entry.name);
     if (!relative) {
@@ -263,8 +274,9 @@ int extractEntry(unzFile archive, const Destination& destination, const Entry& e
     }
     if (destination.verbose)
         std::printf(" extracting: %s\n", entry.name.c_str());
-    int result = entry.type == EntryType::Link ? extractLink(archive, destination, *relative, path)
-                                               : writeEntryFile(archive, path, buffer, false);
+    int result = entry.type == EntryType::Link
+        ? extractLink(archive, destination, *relative, path)
+        : writeEntryFile(archive, path, buffer, false, destination.room);
     const int closed = open.close();
     if (result == 0 && closed != UNZ_OK) {
         std::printf("error %d with zipfile in unzCloseCurrentFile\n", closed);
@@ -287,6 +299,7 @@ std::optional<Destination> destinationFolder(const char* path, bool made)
         return std::nullopt;
     Destination destination;
     destination.folder = real;
+    destination.room = FileManagerAdditions::unpackingRoom(QString::fromUtf8(real));
     struct stat info {};
     if (stat(real, &info) == 0)
         destination.folderMode = info.st_mode & 0777;
@@ -319,10 +332,15 @@ std::string formatted(const char* format, const char* text)
 
 int unzipFirstEntryToFile(const char* archivePath, const char* outputPath)
 {
-    return unzipEntryToFile(archivePath, nullptr, outputPath);
+    if (!outputPath)
+        return kZipNoArchive;
+    return unzipEntryToFile(archivePath, nullptr, outputPath,
+        FileManagerAdditions::unpackingRoom(
+            QFileInfo(QString::fromUtf8(outputPath)).absolutePath()));
 }
 
-int unzipEntryToFile(const char* archivePath, const char* entryName, const char* outputPath)
+int unzipEntryToFile(
+    const char* archivePath, const char* entryName, const char* outputPath, int64_t room)
 {
     if (!archivePath || !outputPath)
         return kZipNoArchive;
@@ -348,7 +366,7 @@ int unzipEntryToFile(const char* archivePath, const char* entryName, const char*
     std::vector<char> buffer(kEntryBufferBytes);
     std::printf(" extracting: %s\n", outputPath);
     // The output path is the caller's own: a link there is followed as the caller meant.
-    result = writeEntryFile(archive.archive, outputPath, buffer, true);
+    result = writeEntryFile(archive.archive, outputPath, buffer, true, room);
     const int closed = open.close();
     if (result == 0 && closed != UNZ_OK) {
         std::printf("error %d with zipfile in unzCloseCurrentFile\n", closed);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "dictmanager/install/PackedStream.h"
+#include "util/files/FileManagerUtils.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int gunzipFileTo(const char* source, const char* target)
 {
     const QString targetPath = QString::fromUtf8(target);
     switch (unpackStream(QString::fromUtf8(source), StreamPacking::Gzip, targetPath,
-        unpackingLimit(QFileInfo(targetPath).path()))) {
+        FileManagerAdditions::unpackingRoom(QFileInfo(targetPath).path()))) {
     case UnpackOutcome::Unpacked:
         return kGunzipOK;
     case UnpackOutcome::CannotOpenSource:

@@ -13,7 +13,7 @@ enum GunzipResult : int {
     kGunzipOK = 0,
     kGunzipCannotOpenSource = -1,
     kGunzipCannotCreateTarget = -2,
-    // A corrupt or truncated stream, a failed write, or more than unpackingLimit allows in the
+    // A corrupt or truncated stream, a failed write, or more than unpackingRoom allows in the
     // target's folder: nothing is left at the target.
     kGunzipFailed = -3,
 };

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStorageInfo>
 
 #include "dictmanager/install/InstallLogging.h"
 #include "util/process/CancelToken.h"
@@ -22,7 +21,6 @@
 namespace {
 
 constexpr qint64 kPieceSize = 64 * 1024;
-constexpr qint64 kLargestUnpacked = qint64(16) << 30;
 // More than any of xz's presets asks for (-9e: 65 MiB): a header asking for more is refused
 // rather than trusted with the memory.
 constexpr uint64_t kXzMemoryLimit = uint64_t(512) << 20;
@@ -352,10 +350,4 @@ QByteArray unpackedHead(const QString& source, StreamPacking packing, qsizetype 
     }
     head.resize(filled);
     return head;
-}
-
-qint64 unpackingLimit(const QString& folder)
-{
-    const qint64 available = QStorageInfo(folder).bytesAvailable();
-    return available < 0 ? kLargestUnpacked : std::min(available / 2, kLargestUnpacked);
 }

@@ -6,7 +6,7 @@
 // unpacks whole, as the tools unpack it. Runs on a worker: a whole stream takes time.
 //
 //   const QString target = "/tmp/yomira-unpack-Ab12Cd/edict";
-//   unpackStream("/dl/edict.bz2", StreamPacking::Bzip2, target, unpackingLimit("/tmp/..."));
+//   unpackStream("/dl/edict.bz2", StreamPacking::Bzip2, target, unpackingRoom("/tmp/..."));
 //   // -> UnpackOutcome::Unpacked, target holds what "bzip2 -d" gives
 
 #include <optional>
@@ -45,8 +45,3 @@ UnpackOutcome unpackStream(
 // them; empty when nothing unpacks. A bzip2 stream gives nothing before its first block is
 // whole (up to 900 kB), so this is for a worker too.
 QByteArray unpackedHead(const QString& source, StreamPacking packing, qsizetype size);
-
-// The most a file unpacked into the folder may take: half the room free there now, so that a
-// decompression bomb never fills the disk and what is unpacked can still be copied beside the
-// dictionaries, and never more than 16 GiB, far more than any dictionary.
-qint64 unpackingLimit(const QString& folder);

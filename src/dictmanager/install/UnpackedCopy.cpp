@@ -10,6 +10,7 @@
 #include "dictmanager/install/InstallLogging.h"
 #include "dictmanager/install/PackedStream.h"
 #include "dictset/InstallAlerts.h"
+#include "util/files/FileManagerUtils.h"
 
 namespace {
 
@@ -92,8 +93,8 @@ std::optional<UnpackedCopy> UnpackedCopy::of(const QString& path)
             = packing == StreamPacking::Gzip ? gzipStoredName(path) : std::nullopt;
         UnpackOutcome outcome = UnpackOutcome::CannotCreateTarget;
         copy = made(unpackedName(name, stored), [&](const QString& target) {
-            outcome
-                = unpackStream(path, *packing, target, unpackingLimit(QFileInfo(target).path()));
+            outcome = unpackStream(path, *packing, target,
+                FileManagerAdditions::unpackingRoom(QFileInfo(target).path()));
             return outcome == UnpackOutcome::Unpacked;
         });
         if (!copy)
@@ -107,7 +108,8 @@ std::optional<UnpackedCopy> UnpackedCopy::of(const QString& path)
         }
         copy = made(unpackedName(name, entryName), [&](const QString& target) {
             return unzipEntryToFile(path.toUtf8().constData(),
-                       zipped ? zipped->entry.c_str() : nullptr, target.toUtf8().constData())
+                       zipped ? zipped->entry.c_str() : nullptr, target.toUtf8().constData(),
+                       FileManagerAdditions::unpackingRoom(QFileInfo(target).path()))
                 == 0;
         });
         if (!copy)

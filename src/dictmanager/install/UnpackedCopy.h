@@ -20,7 +20,7 @@ class QTemporaryDir;
 
 class UnpackedCopy {
 public:
-    // A ".gz", ".bz2" or ".xz" (its stream, see unpackStream, at most unpackingLimit) or ".zip"
+    // A ".gz", ".bz2" or ".xz" (its stream, see unpackStream, at most unpackingRoom) or ".zip"
     // (its first dictionary file by name, else its first entry) unpacked under the archive's
     // name without that extension ("edict.bz2" gives "edict"), or under the name stored inside
     // when only that names a dictionary ("pack.zip" holding "edict-zipped" gives

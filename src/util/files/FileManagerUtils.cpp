@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include "util/text/StringUtils.h"
 
@@ -174,6 +175,13 @@ bool isInvisible(const QString& path)
 bool setInvisible(bool, const QString&)
 {
     return false;
+}
+
+int64_t unpackingRoom(const QString& folder)
+{
+    constexpr int64_t kLargestUnpacked = int64_t(16) << 30;
+    const int64_t available = QStorageInfo(folder).bytesAvailable();
+    return available < 0 ? kLargestUnpacked : std::min(available / 2, kLargestUnpacked);
 }
 
 int64_t pathSize(const QString& path)

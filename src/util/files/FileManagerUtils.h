@@ -28,6 +28,11 @@ bool setInvisible(bool invisible, const QString& path);
 // Bytes of all regular files below the folder, at every depth (a link to a folder names the
 // folder; links below it count 0); 0 for anything but a folder.
 int64_t pathSize(const QString& path);
+// The most that unpacking an archive or a packed file may write into the folder: half the room
+// free there now, so that a decompression bomb never fills the disk and what is unpacked can
+// still be copied beside the dictionaries, and never more than 16 GiB, far more than any
+// dictionary.
+int64_t unpackingRoom(const QString& folder);
 // The path when nothing is there, else the first free "a-1.txt" ... "a-998.txt" ("dir-1" for a
 // name without extension); nothing when all are taken. A dangling link counts as taken. A
 // packing (".gz", ".bz2", ".xz", ".dz", ".zip") stays whole with the suffix it wraps, which

@@ -196,6 +196,23 @@ TEST_F(ZipExtract, FirstEntryGoesToTheOutputPathOrFailsWithACode)
     testing::internal::GetCapturedStdout();
 }
 
+// An entry that unpacks to more than the room given (a decompression bomb packs gigabytes of
+// zeros into kilobytes) fails and leaves nothing; one of just the room unpacks.
+TEST_F(ZipExtract, AnEntryOutgrowingItsRoomFailsAndLeavesNothing)
+{
+    const std::string zeros(200'000, '\0');
+    ASSERT_TRUE(writeZip(archive(), { { "edict", zeros } }));
+    ASSERT_LT(fs::file_size(archive()), zeros.size() / 10);
+    const fs::path output = root() / "edict";
+    testing::internal::CaptureStdout();
+    const auto size = static_cast<int64_t>(zeros.size());
+    EXPECT_EQ(unzipEntryToFile(archive().c_str(), nullptr, output.c_str(), size - 1), kZipTooLarge);
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(unzipEntryToFile(archive().c_str(), nullptr, output.c_str(), size), 0);
+    EXPECT_EQ(fs::file_size(output), zeros.size());
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(ZipExtract, ADamagedEntryFailsAndLeavesNoPartialFile)
 {
     const std::string text(20000, 'a');
