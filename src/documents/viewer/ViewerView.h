@@ -84,10 +84,11 @@ public:
     // --- Modes, search, information, saving ---
     void setTextMode(int mode);
     // Searches the visible page after the selection, ignoring case; else, on a worker, the
-    // file from the next page on, wrapping to the start, case counting (CFileBlock::findString:
-    // a line's text as shown). A hit is selected and scrolled to. Ends with searchEnded, at once
-    // for the page; a newer search, a new file or another mode cancels a running one, which
-    // then never ends.
+    // file from the next page on, then from the start through the page, case counting, in each
+    // line's text as the page shows it (CFileBlock::findString for a file, DictViewerLines for a
+    // dictionary's). A hit is selected and scrolled to. Ends with searchEnded, at once for the
+    // page; a newer search, a new file or another mode cancels a running one, which then never
+    // ends.
     void searchAction(const QString& text = {});
     // Selects the text in the visible lines after the selection (ignoring case).
     bool selectWord(const QString& text);
