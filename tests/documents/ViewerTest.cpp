@@ -142,6 +142,24 @@ TEST(HTextView, ScrollingStaysInsideTheFile)
     EXPECT_EQ(many.view.lineScroll(), 100);
 }
 
+// A search selects its hit right after scrolling to it, while the pass a resize of the viewport
+// queued (a horizontal scroll bar shown for a long line) is still to come: the same lines shown
+// again keep the selection, other lines drop it.
+TEST(HTextView, TheSameLinesShownAgainKeepTheSelection)
+{
+    ScrollFixture fixture(1000);
+    HTextView& view = fixture.view;
+    view.scrollToLine(500);
+    QTextCursor hit(view.document());
+    hit.setPosition(view.document()->toPlainText().indexOf(u"line 501"_s));
+    hit.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    view.setTextCursor(hit);
+    view.refreshCurrentText();
+    EXPECT_EQ(view.textCursor().selectedText(), u"line"_s);
+    view.scrollToLine(700);
+    EXPECT_FALSE(view.textCursor().hasSelection());
+}
+
 TEST(HTextView, WheelScrollsInLinesAndLeavesSidewaysGestures)
 {
     ScrollFixture fixture(1000);

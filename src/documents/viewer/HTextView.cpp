@@ -217,6 +217,11 @@ void HTextView::refreshCurrentText()
     const QFont font = mController->textFont();
     const ViewerText text = mController->readLines(mLineScroll, visibleLines());
     QTextDocument* shown = document();
+    // The same text shown again (the pass a resize of the viewport queues) keeps its selection:
+    // the hit a search has just selected.
+    const QString before = shown->toPlainText();
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
     shown->clear();
     shown->setDefaultFont(font);
     shown->setDocumentMargin(kInset);
@@ -235,7 +240,12 @@ void HTextView::refreshCurrentText()
         format.setLineHeight(height, QTextBlockFormat::FixedHeight);
         blockCursor.setBlockFormat(format);
     }
-    setTextCursor(QTextCursor(shown));
+    QTextCursor kept(shown);
+    if (anchor != position && shown->toPlainText() == before) {
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+    }
+    setTextCursor(kept);
     verticalScrollBar()->setValue(0);
     viewport()->update();
 }

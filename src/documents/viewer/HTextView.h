@@ -80,7 +80,8 @@ public:
     void scrollToLocation(int64_t location);
     void fixLocation();
     void updateLineScroll();
-    // Reads the visible lines from the controller and shows them.
+    // Reads the visible lines from the controller and shows them; the selection stays when the
+    // text is the same as before.
     void refreshCurrentText() override;
 
     QScrollBar* scroller() const { return mScroller; }
