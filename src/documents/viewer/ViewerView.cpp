@@ -455,12 +455,27 @@ bool ViewerView::canFindNext() const
     return mSearchField && !mSearchField->text().isEmpty();
 }
 
+QString ViewerView::selectionForFind() const
+{
+    const QString selected = mTextView->textCursor().selectedText();
+    return selected.contains(QChar::ParagraphSeparator) ? QString() : selected;
+}
+
+bool ViewerView::useSelectionForFind()
+{
+    const QString selected = selectionForFind();
+    if (!mSearchField || selected.isEmpty())
+        return false;
+    mSearchField->setText(selected);
+    return true;
+}
+
 void ViewerView::performFindPanelAction(int tag)
 {
-    if (tag == 1 && mSearchField) {
+    if (tag == kFindTag && mSearchField) {
         mSearchField->setFocus();
         mSearchField->selectAll();
-    } else if (tag == 2 && canFindNext()) {
+    } else if (tag == kFindNextTag && canFindNext()) {
         searchAction();
     }
 }

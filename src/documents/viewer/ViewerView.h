@@ -94,6 +94,12 @@ public:
     bool selectWord(const QString& text);
     // Find Next is offered only while the search field holds text.
     bool canFindNext() const;
+    // The text selected in the view as a search looks for it; empty without a selection and for
+    // one over several rows (no line's text holds a line end).
+    QString selectionForFind() const;
+    // selectionForFind becomes the search field's text: false (nothing changed) when it is empty
+    // or there is no field.
+    bool useSelectionForFind();
     // "Length=… (…), line n of N" while the main window shows its word or viewer page and the
     // mode is not hexadecimal; the text also goes to the status field.
     QString showInfo();
