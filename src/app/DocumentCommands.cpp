@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <utility>
+
 #include "app/FrontDocuments.h"
 #include "app/MainMenu.h"
 #include "app/StarDictExportCommand.h"
@@ -13,6 +15,7 @@
 #include "browser/WebViewEx.h"
 #include "documents/Document.h"
 #include "documents/DocumentController.h"
+#include "documents/DocumentInterfaces.h"
 #include "documents/DocumentTypes.h"
 #include "documents/ExtTextView.h"
 #include "documents/MainWindowDocument.h"
@@ -24,6 +27,14 @@
 #include "util/text/YomiraText.h"
 
 namespace {
+
+// The menu's find commands, as a document that finds for itself takes them.
+constexpr std::pair<MenuCommand, FindCommand> kFindCommands[] {
+    { MenuCommand::Find, FindCommand::ShowFindPanel },
+    { MenuCommand::FindNext, FindCommand::FindNext },
+    { MenuCommand::FindPrevious, FindCommand::FindPrevious },
+    { MenuCommand::UseSelectionForFind, FindCommand::UseSelectionForFind },
+};
 
 // The main window in front, else the first one.
 MainWindowCommands* mainWindowInFrontOrFirst(const DocumentController& documents)
@@ -88,19 +99,21 @@ void DocumentCommands::validateCommands(MainMenu& menu)
         frontState(&MainWindowCommands::canPrint, [](const BrowserPane& pane) {
             return pane.reloadButton() && !pane.reloadButton()->isHidden();
         }));
-    // Find and its kin: the main window by its page, a browser by its page, any other window
-    // with a web view to find in.
-    const auto findValidator = [this](QAction& item) {
-        enableWhenMenuHides(item);
-        if (const auto* main = frontAs<MainWindowCommands>(mDocuments))
-            return main->canFind();
-        if (auto* browser = frontAs<BrowserHost>(mDocuments))
-            return browser->browserPane().validateUserInterfaceItem(&item).value_or(true);
-        return mDocuments.topWebView() != nullptr;
-    };
-    for (const MenuCommand command : { MenuCommand::Find, MenuCommand::FindNext,
-             MenuCommand::FindPrevious, MenuCommand::UseSelectionForFind })
-        menu.validateWith(command, findValidator);
+    // Find and its kin: the main window by its page, a browser by its page, a window that finds
+    // for itself (the large-file viewer) by what it takes, any other window with a web view to
+    // find in.
+    for (const auto& [command, find] : kFindCommands) {
+        menu.validateWith(command, [this, find](QAction& item) {
+            enableWhenMenuHides(item);
+            if (const auto* main = frontAs<MainWindowCommands>(mDocuments))
+                return main->canFind();
+            if (auto* browser = frontAs<BrowserHost>(mDocuments))
+                return browser->browserPane().validateUserInterfaceItem(&item).value_or(true);
+            if (const auto* target = frontAs<FindCommandTarget>(mDocuments))
+                return target->takesFindCommand(find);
+            return mDocuments.topWebView() != nullptr;
+        });
+    }
     menu.validateWith(MenuCommand::GetInfo, [this](QAction&) {
         const auto* main = frontAs<MainWindowCommands>(mDocuments);
         return !main || main->informationFileShown().has_value();
@@ -205,33 +218,42 @@ void DocumentCommands::exportStarDict()
     exportStarDictAsText(shortName.value_or(QString()));
 }
 
-void DocumentCommands::findInPage(int tag)
+void DocumentCommands::findInPage(FindCommand command, int tag)
 {
     if (auto* main = frontAs<MainWindowDocument>(mDocuments);
         main && main->performFindPanelAction())
         return;
+    if (auto* target = frontAs<FindCommandTarget>(mDocuments)) {
+        // A shortcut reaches a command the menu showed disabled (its items are enabled again
+        // once it hides): a beep says it cannot be done.
+        if (target->takesFindCommand(command))
+            target->performFindCommand(command);
+        else
+            QApplication::beep();
+        return;
+    }
     if (auto* view = qobject_cast<WebViewEx*>(mDocuments.topWebView()))
         view->performFindPanelAction(tag);
 }
 
 void DocumentCommands::find()
 {
-    findInPage(WebViewEx::kShowFindPanelTag);
+    findInPage(FindCommand::ShowFindPanel, WebViewEx::kShowFindPanelTag);
 }
 
 void DocumentCommands::findNext()
 {
-    findInPage(WebViewEx::kFindNextTag);
+    findInPage(FindCommand::FindNext, WebViewEx::kFindNextTag);
 }
 
 void DocumentCommands::findPrevious()
 {
-    findInPage(WebViewEx::kFindPreviousTag);
+    findInPage(FindCommand::FindPrevious, WebViewEx::kFindPreviousTag);
 }
 
 void DocumentCommands::useSelectionForFind()
 {
-    findInPage(WebViewEx::kSelectionForFindTag);
+    findInPage(FindCommand::UseSelectionForFind, WebViewEx::kSelectionForFindTag);
 }
 
 void DocumentCommands::showMarkup()

@@ -2,9 +2,9 @@
 
 // The menu commands that act on documents: File > New, Open..., Install Dictionary..., Save,
 // Save As..., Print..., Get Info and Export StarDict As Text...; Edit > Find and its kin, Start
-// Speaking and Romaji To Hiragana; Display > Show Toolbar and EDICT Markings; the Kanji menu. Each is bound
-// to a member function here, and enabled as the document in front says: the main window by its
-// page (MainWindowCommands), a browser window by its page, any other document always. Made once
+// Speaking and Romaji To Hiragana; Display > Show Toolbar and EDICT Markings; the Kanji menu. Each
+// is bound to a member function here, and enabled as the document in front says: the main window by
+// its page (MainWindowCommands), a browser window by its page, any other document always. Made once
 // at start-up; the menu owns it. Main thread only.
 //
 //   menu.own(std::make_unique<DocumentCommands>(menu, documents, openUntitled));
@@ -18,6 +18,7 @@
 
 class DocumentController;
 class MainMenu;
+enum class FindCommand;
 
 class DocumentCommands : public QObject {
     Q_OBJECT
@@ -50,8 +51,9 @@ public:
 private:
     void bindCommands(MainMenu& menu);
     void validateCommands(MainMenu& menu);
-    // The main window in front searches with its own field; else the front browser's find bar.
-    void findInPage(int tag);
+    // The main window in front searches with its own field; a window that finds for itself (the
+    // large-file viewer) takes the command; else the front browser's find bar takes the tag.
+    void findInPage(FindCommand command, int tag);
     void enableWhenMenuHides(QAction& item);
 
     DocumentController& mDocuments;

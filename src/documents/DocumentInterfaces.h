@@ -37,6 +37,24 @@ public:
     virtual void loadFile(const QString& path, CFStringEncoding encoding) = 0;
 };
 
+// The Edit menu's find commands.
+enum class FindCommand { ShowFindPanel, FindNext, FindPrevious, UseSelectionForFind };
+
+// A document that answers the Edit menu's find commands itself: the large-file viewer window,
+// with its search field. A command it cannot do now (Find Previous where it cannot search
+// backwards, Find Next with nothing to find) it does not take.
+//   if (target->takesFindCommand(FindCommand::FindNext))
+//       target->performFindCommand(FindCommand::FindNext);   // the next line holding the text
+class FindCommandTarget {
+public:
+    virtual ~FindCommandTarget() = default;
+    virtual bool takesFindCommand(FindCommand command) const = 0;
+    // Called only for a command it takes.
+    virtual void performFindCommand(FindCommand command) = 0;
+};
+
+Q_DECLARE_INTERFACE(FindCommandTarget, "com.yomirax.Yomira.FindCommandTarget")
+
 // The PDF viewer window.
 class PdfViewerDocument {
 public:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include <QAction>
@@ -12,7 +13,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QWebEngineView>
 
@@ -30,6 +33,8 @@
 #include "documents/DocumentWindow.h"
 #include "documents/ExtTextView.h"
 #include "documents/Speech.h"
+#include "documents/viewer/FileController.h"
+#include "documents/viewer/TextViewer.h"
 #include "gui/core/GuiTestSupport.h"
 #include "kanji/gui/ViewTestSupport.h"
 #include "mainwindow/YomiraDocument.h"
@@ -405,6 +410,59 @@ TEST_F(LaunchedMenusTest, TheEditCommandsActOnTheWordFieldsSelection)
     showEditMenuOver(u"taberu"_s, true);
     EXPECT_FALSE(menu.item(MenuCommand::SayIt)->isEnabled());
     emit edit->aboutToHide();
+}
+
+// In a large-file viewer window the Edit menu's find commands act on the viewer: Find takes the
+// user to its search field, Find Next (its key too) goes to the next line holding the field's
+// text, Use Selection for Find puts the selected text there; Find Previous stays off, since the
+// viewer searches forwards only.
+TEST_F(LaunchedMenusTest, TheFindCommandsActInAViewerWindow)
+{
+    const yomira::test::TempDir dir;
+    std::string lines;
+    for (int i = 0; i < 300; ++i)
+        lines += (i == 150 ? "needle " : "hay ") + std::to_string(i) + "\n";
+    yomira::test::writeFile(dir.file("hay.txt"), lines);
+    auto* viewer = qobject_cast<TextViewer*>(inFront(DocumentTypes::kTextViewer));
+    ASSERT_NE(viewer, nullptr);
+    viewer->loadFile(QString::fromStdString(dir.file("hay.txt").string()), Encoding::UTF8);
+    FileController& shown = *viewer->fileViewer();
+    HTextView& view = *shown.textView();
+    const MainMenu& menu = delegate.mainMenu();
+    using Enabled = std::map<MenuCommand, bool>;
+    const auto enabledWhenShown = [&] {
+        Enabled enabled;
+        openEveryMenu(viewer->window());
+        for (const MenuCommand command : { MenuCommand::Find, MenuCommand::FindNext,
+                 MenuCommand::FindPrevious, MenuCommand::UseSelectionForFind })
+            enabled[command] = menu.item(command)->isEnabled();
+        return enabled;
+    };
+    EXPECT_EQ(enabledWhenShown(),
+        (Enabled { { MenuCommand::Find, true }, { MenuCommand::FindNext, false },
+            { MenuCommand::FindPrevious, false }, { MenuCommand::UseSelectionForFind, false } }));
+
+    menu.item(MenuCommand::Find)->trigger();
+    EXPECT_TRUE(shown.searchLineEdit()->hasFocus());
+    shown.searchLineEdit()->setText(u"needle"_s);
+    EXPECT_TRUE(enabledWhenShown().at(MenuCommand::FindNext));
+    EXPECT_FALSE(enabledWhenShown().at(MenuCommand::FindPrevious));
+    view.setFocus();
+    QSignalSpy ended(&shown, &ViewerView::searchEnded);
+    QTest::keySequence(viewer->window(), menu.item(MenuCommand::FindNext)->shortcut());
+    ASSERT_TRUE(ended.wait(10'000));
+    EXPECT_TRUE(ended.front().front().toBool());
+    EXPECT_EQ(view.lineScroll(), 150);
+    EXPECT_EQ(view.textCursor().selectedText(), u"needle"_s);
+
+    QTextCursor word(view.document());
+    word.setPosition(view.document()->toPlainText().indexOf(u"hay 160"_s));
+    word.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    view.setTextCursor(word);
+    EXPECT_TRUE(enabledWhenShown().at(MenuCommand::UseSelectionForFind));
+    menu.item(MenuCommand::UseSelectionForFind)->trigger();
+    EXPECT_EQ(shown.searchLineEdit()->text(), u"hay"_s);
+    viewer->close();
 }
 
 // The Kanji menu's page items switch the main window's page by their keys.

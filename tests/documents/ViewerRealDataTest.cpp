@@ -147,6 +147,30 @@ TEST(ViewerRealData, FreedictStarDictShowsItsEntries)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dicts))
         EXPECT_NE(entry.path().extension(), ".idxl") << entry.path();
     keepGrab(viewer.grab().toImage(), u"viewer-freedict-entries.png"_s);
+
+    // Find Next goes to the first entries below the page whose lines, as the page shows them,
+    // hold the word.
+    HTextView& view = *viewer.textView();
+    const int64_t page = view.visibleLines();
+    const auto nextShowing = [&](int64_t from) {
+        int64_t line = from;
+        while (line < viewer.lineCount()
+            && !plainText(viewer.readTextLines(line, 1)).contains(u"猫"_s))
+            ++line;
+        return line;
+    };
+    const int64_t first = nextShowing(page);
+    const int64_t second = nextShowing(first + 1);
+    ASSERT_LT(second, viewer.lineCount());
+    view.scrollToLine(0);
+    viewer.searchLineEdit()->setText(u"猫"_s);
+    for (const int64_t line : { first, second }) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(searchViewer(viewer));
+        EXPECT_EQ(view.lineScroll() + view.textCursor().block().blockNumber(), line);
+        EXPECT_EQ(view.textCursor().selectedText(), u"猫"_s);
+    }
+    keepGrab(viewer.grab().toImage(), u"viewer-freedict-found.png"_s);
 }
 
 // The vocabulary the build makes from the JLPT lists and edict, read by word lines.

@@ -46,15 +46,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The text of the runs, one string.
-QString plainText(const ViewerText& text)
-{
-    QString all;
-    for (const ViewerRun& run : text)
-        all += run.text;
-    return all;
-}
-
 // A controller of numbered lines "line 0", "line 1", ...
 class NumberedLines : public HTextViewController {
 public:
@@ -295,6 +286,23 @@ TEST(ViewerView, SearchOnThePageThenOnwardThenFromTheTop)
     EXPECT_EQ(selectedLine(), 2);
 }
 
+// Hits only on the last page: from the second the search goes on from the top, to the first
+// again on that page.
+TEST(ViewerView, SearchFromTheTopReachesTheLastPage)
+{
+    ViewerFixture fixture;
+    std::string content;
+    for (int i = 0; i < 300; ++i)
+        content += (i == 290 || i == 296 ? "needle " : "hay ") + std::to_string(i) + "\n";
+    fixture.load("hay.txt", content);
+    HTextView& view = *fixture.viewer.textView();
+    ASSERT_GT(view.visibleLines(), 300 - 290);
+    for (const int64_t line : { 290, 296, 290, 296 }) {
+        ASSERT_TRUE(searchViewer(fixture.viewer, u"needle"_s)) << line;
+        EXPECT_EQ(view.lineScroll() + view.textCursor().block().blockNumber(), line);
+    }
+}
+
 TEST(ViewerView, InformationLineAndRefusals)
 {
     ViewerFixture fixture;
@@ -332,22 +340,15 @@ TEST(ViewerView, InformationLineAndRefusals)
 }
 
 // A centre holding a small indexed StarDict dictionary and a dictionary without its index.
-struct CenterFixture {
+struct CenterFixture : ViewerDictionaryService {
     CenterFixture()
     {
-        std::filesystem::create_directories(data.file("Dicts"));
         starPath = writeStarDict(data.file("star"), "words", numberedEntries(120));
         center.installStartDict(QString::fromStdString(starPath.string()));
         center.owner().AddDict(makeFakeDict(data.file("plain.txt").string(), "plain"));
         center.owner().AddDict(std::make_unique<FakeDict>(FakeDict::Description {
             .path = data.file("unready").string(), .name = "unready", .indexed = false }));
     }
-    TextViewTestEnvironment environment;
-    TemporaryDataFolder data;
-    ScopedGlobal<std::string> dictsFolder { gDictsFolder, data.path().string() + "/Dicts/" };
-    std::shared_ptr<FakeUiBridge> bridge = std::make_shared<FakeUiBridge>();
-    UiBridge::Installed installed { bridge };
-    DictCenter center;
     std::filesystem::path starPath;
 };
 
@@ -451,6 +452,11 @@ TEST(FileController, ShowsTheJLPTVocabularyByItsWordLines)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     EXPECT_TRUE(viewer.textView()->document()->toPlainText().startsWith(jlptTestLine(0)));
     grabWhenAsked(viewer, u"jlpt-viewer"_s);
+
+    // The search finds a word line below the page, as it is shown.
+    ASSERT_TRUE(searchViewer(viewer, u"テ150ト\tテ150ト"_s));
+    EXPECT_EQ(viewer.textView()->lineScroll(), 150);
+    EXPECT_EQ(viewer.textView()->textCursor().selectedText(), u"テ150ト\tテ150ト"_s);
 }
 
 // A user's text too large for a text window opens in the viewer read as a text document of it

@@ -283,11 +283,11 @@ void HTextView::keyPressEvent(QKeyEvent* event)
         break;
     }
     if (event->matches(QKeySequence::Find) && mController) {
-        mController->performFindPanelAction(1);
+        mController->performFindPanelAction(HTextViewController::kFindTag);
         return;
     }
     if (event->matches(QKeySequence::FindNext) && mController) {
-        mController->performFindPanelAction(2);
+        mController->performFindPanelAction(HTextViewController::kFindNextTag);
         return;
     }
     MyTextView::keyPressEvent(event);

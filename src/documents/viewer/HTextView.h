@@ -40,7 +40,9 @@ public:
     virtual QFont textFont() const = 0;
     // The lines first .. first + count - 1.
     virtual ViewerText readLines(int64_t first, int64_t count) = 0;
-    // Find (1) and Find Next (2).
+    static constexpr int kFindTag = 1;
+    static constexpr int kFindNextTag = 2;
+    // Find (kFindTag) and Find Next (kFindNextTag).
     virtual void performFindPanelAction(int tag) = 0;
 };
 
@@ -80,7 +82,8 @@ public:
     void scrollToLocation(int64_t location);
     void fixLocation();
     void updateLineScroll();
-    // Reads the visible lines from the controller and shows them.
+    // Reads the visible lines from the controller and shows them; the selection stays when the
+    // text is the same as before.
     void refreshCurrentText() override;
 
     QScrollBar* scroller() const { return mScroller; }

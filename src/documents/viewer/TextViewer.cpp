@@ -69,6 +69,42 @@ void TextViewer::setDict(CZDict* dict)
     showPath(QString::fromUtf8(dict->GetPath()));
 }
 
+bool TextViewer::takesFindCommand(FindCommand command) const
+{
+    if (!mController)
+        return false;
+    switch (command) {
+    case FindCommand::ShowFindPanel:
+        return true;
+    case FindCommand::FindNext:
+        return mController->canFindNext();
+    case FindCommand::FindPrevious:
+        return false;
+    case FindCommand::UseSelectionForFind:
+        return !mController->selectionForFind().isEmpty();
+    }
+    return false;
+}
+
+void TextViewer::performFindCommand(FindCommand command)
+{
+    if (!mController)
+        return;
+    switch (command) {
+    case FindCommand::ShowFindPanel:
+        mController->performFindPanelAction(HTextViewController::kFindTag);
+        break;
+    case FindCommand::FindNext:
+        mController->performFindPanelAction(HTextViewController::kFindNextTag);
+        break;
+    case FindCommand::UseSelectionForFind:
+        mController->useSelectionForFind();
+        break;
+    case FindCommand::FindPrevious:
+        break;
+    }
+}
+
 bool TextViewer::readFromData(const QByteArray&, const QString&, QString*)
 {
     return true;

@@ -18,8 +18,9 @@ class CZDict;
 class DictCenter;
 class FileController;
 
-class TextViewer : public Document, public FileViewerDocument {
+class TextViewer : public Document, public FileViewerDocument, public FindCommandTarget {
     Q_OBJECT
+    Q_INTERFACES(FindCommandTarget)
 
 public:
     // center: the dictionaries behind files (null for none).
@@ -33,6 +34,11 @@ public:
     void setDict(CZDict* dict);
     // The viewer; null before the window is made.
     FileController* fileViewer() const;
+
+    // Find shows the search field, Find Next searches its text, Use Selection for Find puts the
+    // selected text there; Find Previous is never taken: the viewer searches forwards only.
+    bool takesFindCommand(FindCommand command) const override;
+    void performFindCommand(FindCommand command) override;
 
     bool readFromData(const QByteArray& data, const QString& type, QString* error) override;
     std::optional<QByteArray> dataOfType(const QString& type) const override;

@@ -27,11 +27,6 @@ bool isDictIndexed(const CZDict* dict)
     return dict && dict->IsIndexed();
 }
 
-bool readsViewerRanges(const CZDict& dict)
-{
-    return dict.ReadsViewerRanges();
-}
-
 ViewerDictionaries::ViewerDictionaries(DictCenter* center)
     : mCenter(center)
 {
@@ -56,6 +51,17 @@ CZDict* ViewerDictionaries::dictByShortName(const QString& name) const
     if (CZDict* dict = mCenter->getDictByShortName(name.toUtf8().constData()))
         return dict;
     return name.compare(QLatin1String("JLPT"), Qt::CaseInsensitive) == 0 ? viewableJLPT() : nullptr;
+}
+
+std::shared_ptr<CZDict> ViewerDictionaries::sharedDictForPath(const std::string& path) const
+{
+    CZDict* dict = dictForPath(path);
+    if (!dict)
+        return nullptr;
+    if (const int index = mCenter->owner().IndexOf(dict); index >= 0)
+        return mCenter->owner().SharedDict(index);
+    // The JLPT vocabulary, outside the set, lives as long as the process.
+    return std::shared_ptr<CZDict>(std::shared_ptr<CZDict>(), dict);
 }
 
 std::vector<CZDict*> ViewerDictionaries::viewableDicts() const
@@ -89,21 +95,4 @@ std::optional<LineIndexDict> ViewerDictionaries::dictAtPath(const std::string& p
 void ViewerDictionaries::setDictLineCount(const std::string& path, int64_t count)
 {
     mDictdCounts[path] = count;
-}
-
-CFStringEncoding ViewerDictionaries::rangeEncoding(const CZDict& dict)
-{
-    return dict.ViewerRangeEncoding();
-}
-
-std::optional<QByteArray> ViewerDictionaries::readRange(
-    CZDict& dict, const CFileBlock& block, int64_t first, int64_t count, bool formatted)
-{
-    QByteArray text(static_cast<qsizetype>(CFileBlock::kBlockSize), '\0');
-    const std::optional<int64_t> length
-        = dict.ReadViewerRange(block, first, count, formatted, text.data(), text.size());
-    if (!length)
-        return std::nullopt;
-    text.truncate(static_cast<qsizetype>(std::max<int64_t>(*length, 0)));
-    return text;
 }

@@ -1,21 +1,20 @@
 #pragma once
 
-// The dictionary service as the file viewer sees it: which dictionary stands behind a file,
-// what its line index needs to know of it, and the dictionaries that read a whole page of
-// their entries at once (StarDict, catalogued text dictionaries, EPWING subbooks, the JLPT
-// vocabulary by its word lines). Besides the service's dictionaries the viewer offers the
-// JLPT vocabulary, which the service does not list.
+// The dictionary service as the file viewer sees it: which dictionary stands behind a file
+// (whose lines DictViewerLines reads) and what its line index needs to know of it. Besides the
+// service's dictionaries the viewer offers the JLPT vocabulary, which the service does not
+// list.
 //
 //   ViewerDictionaries dictionaries(&center);
 //   block.calcOffsets(owner, &dictionaries);
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QByteArray>
 #include <QString>
 
 #include "engine/dict/CFileBlock.h"
@@ -25,9 +24,6 @@ class DictCenter;
 
 // Whether the viewer can show the dictionary: it has its index.
 bool isDictIndexed(const CZDict* dict);
-
-// Kinds whose entries are read a page at a time through the dictionary.
-bool readsViewerRanges(const CZDict& dict);
 
 class ViewerDictionaries : public LineIndexDictionaries {
 public:
@@ -45,16 +41,12 @@ public:
     // vocabulary last.
     std::vector<CZDict*> viewableDicts() const;
 
+    // dictForPath kept alive for a worker that reads it, also once it leaves the set; null
+    // for none.
+    std::shared_ptr<CZDict> sharedDictForPath(const std::string& path) const;
+
     std::optional<LineIndexDict> dictAtPath(const std::string& path) const override;
     void setDictLineCount(const std::string& path, int64_t count) override;
-
-    // The entries first .. first + count - 1 as text lines ended by CR, in the encoding that
-    // textEncoding tells; nothing for kinds that do not read ranges. formatted: as the
-    // dictionary shows its entries (mode 1) rather than as stored.
-    std::optional<QByteArray> readRange(
-        CZDict& dict, const CFileBlock& block, int64_t first, int64_t count, bool formatted);
-    // The encoding of what readRange gives.
-    static CFStringEncoding rangeEncoding(const CZDict& dict);
 
 private:
     DictCenter* mCenter;

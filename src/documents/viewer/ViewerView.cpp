@@ -17,6 +17,7 @@
 
 #include "dictset/DictCenter.h"
 #include "documents/MainWindowDocument.h"
+#include "engine/dict/DictViewerLines.h"
 #include "engine/dict/ZDict.h"
 #include "japanese/EncodingConversion.h"
 #include "japanese/UserTextEncoding.h"
@@ -39,14 +40,6 @@ QTextCharFormat headwordFormat()
     QTextCharFormat format;
     format.setForeground(QColor::fromRgbF(0, 0.4f, 0.3f));
     return format;
-}
-
-// Line ends as the text view shows them: a CR LF pair or a lone CR as LF.
-QString withLineFeeds(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
 }
 
 // The length of the text before the first ':' (else the first blank) among the characters 1
@@ -253,27 +246,21 @@ ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
         shownLength += line.size();
         appendLine(text, line, headwordLength);
     };
-    CZDict* dict = currentDict();
-    const CFStringEncoding encoding = dict ? dict->GetEncoding() : mFileBlock.encoding();
-
-    if (dict && readsViewerRanges(*dict)) {
-        const std::optional<QByteArray> bytes
-            = mDictionaries.readRange(*dict, mFileBlock, first, count, mTextMode != kLinesMode);
-        const std::optional<QString> decoded = bytes
-            ? createCFStringFromBytes(
-                bytes->constData(), bytes->size(), ViewerDictionaries::rangeEncoding(*dict))
-            : std::nullopt;
-        if (!decoded)
-            return text;
-        const QChar separator = dict->GetKind() == DictKind::StarDict ? u':'
-            : dict->GetKind() == DictKind::Jlpt                       ? u'\t'
-                                                                      : u' ';
-        QStringList lines = decoded->split(u'\r');
-        if (!lines.isEmpty() && lines.back().isEmpty())
-            lines.removeLast();
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString line = i + 1 < lines.size() ? lines[i] + u'\n' : lines[i];
-            append(line, line.indexOf(separator) + 1);
+    if (CZDict* dict = currentDict()) {
+        const std::vector<DictViewerLine> lines
+            = DictViewerLines(*dict, mFileBlock, mTextMode != kLinesMode).read(first, count);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            // A dictionary's line that does not decode is one its index has out of place.
+            QString line
+                = lines[i].text.value_or(tr("error in line %1。Try to re-index dictionary.")
+                                             .arg(first + static_cast<int64_t>(i) + 1));
+            if (i + 1 < lines.size())
+                line += u'\n';
+            if (line.isEmpty()) {
+                mShownLineStarts.push_back(shownLength);
+                continue;
+            }
+            append(line, lines[i].headwordLength.value_or(separatorHeadwordLength(line)));
         }
         return text;
     }
@@ -282,35 +269,24 @@ ViewerText ViewerView::readTextLines(int64_t first, int64_t count)
     std::vector<char> buffer(static_cast<size_t>(kLineBytes + 2));
     const int64_t last = std::min(first + count, mFileBlock.lineCount());
     for (int64_t i = first; i < last; ++i) {
-        int64_t length = dict
-            ? dict->ReadTextAt(mFileBlock.lineOffset(i), buffer.data(), kLineBytes)
-            : mFileBlock.getLine(i, buffer.data(), kLineBytes);
-        length = std::max<int64_t>(length, 0);
-        // A user's text shows what does not decode as marks; a dictionary's bad line is one
-        // its index has out of place.
-        const std::optional<QString> decoded = dict
-            ? createCFStringFromBytes(buffer.data(), length, encoding)
-            : textWithMarks(QByteArrayView(buffer.data(), length), encoding);
-        QString line = decoded ? withLineFeeds(*decoded)
+        const int64_t length = mFileBlock.getLine(i, buffer.data(), kLineBytes);
+        // A user's text shows what does not decode as marks.
+        const std::optional<QString> decoded = textWithMarks(
+            QByteArrayView(buffer.data(), std::max<int64_t>(length, 0)), mFileBlock.encoding());
+        QString line = decoded ? withViewerLineFeeds(*decoded)
                                : tr("error in line %1。Try to re-index dictionary.").arg(i + 1);
-        // The page's last line (and every dictionary record) loses its line end, as read (a
-        // UTF-16 line end is two bytes); the others keep theirs with the blank lines after them.
-        if (decoded && (dict || i + 1 == last))
+        // The page's last line loses its line end, as read (a UTF-16 line end is two bytes);
+        // the others keep theirs with the blank lines after them.
+        if (decoded && i + 1 == last)
             while (line.endsWith(u'\n'))
                 line.chop(1);
-        if ((dict || !decoded) && i + 1 < last)
+        if (!decoded && i + 1 < last)
             line += u'\n';
         if (line.isEmpty()) {
             mShownLineStarts.push_back(shownLength);
             continue;
         }
-        qsizetype headword = 0;
-        if (dict && decoded) {
-            const int64_t bytes = dict->HeadwordLength(buffer.data());
-            if (const auto word = createCFStringFromBytes(buffer.data(), bytes, encoding))
-                headword = word->size();
-        }
-        append(line, headword > 0 ? headword : separatorHeadwordLength(line));
+        append(line, separatorHeadwordLength(line));
     }
     return text;
 }
@@ -427,15 +403,26 @@ void ViewerView::searchAction(const QString& given)
     }
     // A file of millions of lines takes longer than a frame to read.
     const int64_t after = mFirstVisibleLine + mTextView->visibleLines();
-    const int64_t top = mFirstVisibleLine;
-    const int64_t total = mFileBlock.lineCount();
+    // The lines the page can show: a dictionary's entries mode shows as many of the index's
+    // lines as it counts entries.
+    const int64_t shown = std::min(lineCount(), mFileBlock.lineCount());
+    // A dictionary's lines are its entries as the page shows them, not the bytes of its file.
+    const std::shared_ptr<CZDict> dict = mDictionaries.sharedDictForPath(mFileBlock.getPath());
+    const bool formatted = mTextMode != kLinesMode;
     auto found = std::make_shared<CFileBlock::Match>();
-    mSearch = std::make_unique<PoolJob>(
-        [&block = std::as_const(mFileBlock), text, after, top, total, found] {
-            *found = block.findString(text, after, total);
-            if (found->line == CFileBlock::kNotFound && top > 0)
-                *found = block.findString(text, 0, top);
-        });
+    mSearch = std::make_unique<PoolJob>([&block = std::as_const(mFileBlock), dict, formatted, text,
+                                            after, shown, found] {
+        // The lines first to last.
+        const auto find = [&](int64_t first, int64_t last) {
+            return dict ? DictViewerLines(*dict, block, formatted).find(text, first, last - first)
+                        : block.findString(text, first, last - first);
+        };
+        *found = find(after, shown - 1);
+        // From the top again through the page: a hit on the page above the selection is
+        // the next one then.
+        if (found->line == CFileBlock::kNotFound)
+            *found = find(0, std::min(after, shown) - 1);
+    });
     connect(mSearch.get(), &PoolJob::finished, this,
         [this, text, found] { showFoundText(*found, text); });
     mSearch->start();
@@ -468,12 +455,27 @@ bool ViewerView::canFindNext() const
     return mSearchField && !mSearchField->text().isEmpty();
 }
 
+QString ViewerView::selectionForFind() const
+{
+    const QString selected = mTextView->textCursor().selectedText();
+    return selected.contains(QChar::ParagraphSeparator) ? QString() : selected;
+}
+
+bool ViewerView::useSelectionForFind()
+{
+    const QString selected = selectionForFind();
+    if (!mSearchField || selected.isEmpty())
+        return false;
+    mSearchField->setText(selected);
+    return true;
+}
+
 void ViewerView::performFindPanelAction(int tag)
 {
-    if (tag == 1 && mSearchField) {
+    if (tag == kFindTag && mSearchField) {
         mSearchField->setFocus();
         mSearchField->selectAll();
-    } else if (tag == 2 && canFindNext()) {
+    } else if (tag == kFindNextTag && canFindNext()) {
         searchAction();
     }
 }
@@ -488,8 +490,9 @@ int64_t ViewerView::saveAsText(const QString& path)
         return 0;
     const int64_t lines = mFileBlock.lineCount();
     for (int64_t first = 0; first < lines; first += kSaveChunkLines) {
-        const std::optional<QByteArray> chunk = mDictionaries.readRange(
-            *dict, mFileBlock, first, std::min(kSaveChunkLines, lines - first), false);
+        const std::optional<QByteArray> chunk
+            = DictViewerLines(*dict, mFileBlock, false)
+                  .rangeBytes(first, std::min(kSaveChunkLines, lines - first));
         if (chunk && !chunk->isEmpty())
             file.write(*chunk);
     }

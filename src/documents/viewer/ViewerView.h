@@ -84,15 +84,22 @@ public:
     // --- Modes, search, information, saving ---
     void setTextMode(int mode);
     // Searches the visible page after the selection, ignoring case; else, on a worker, the
-    // file from the next page on, wrapping to the start, case counting (CFileBlock::findString:
-    // a line's text as shown). A hit is selected and scrolled to. Ends with searchEnded, at once
-    // for the page; a newer search, a new file or another mode cancels a running one, which
-    // then never ends.
+    // file from the next page on, then from the start through the page, case counting, in each
+    // line's text as the page shows it (CFileBlock::findString for a file, DictViewerLines for a
+    // dictionary's). A hit is selected and scrolled to. Ends with searchEnded, at once for the
+    // page; a newer search, a new file or another mode cancels a running one, which then never
+    // ends.
     void searchAction(const QString& text = {});
     // Selects the text in the visible lines after the selection (ignoring case).
     bool selectWord(const QString& text);
     // Find Next is offered only while the search field holds text.
     bool canFindNext() const;
+    // The text selected in the view as a search looks for it; empty without a selection and for
+    // one over several rows (no line's text holds a line end).
+    QString selectionForFind() const;
+    // selectionForFind becomes the search field's text: false (nothing changed) when it is empty
+    // or there is no field.
+    bool useSelectionForFind();
     // "Length=… (…), line n of N" while the main window shows its word or viewer page and the
     // mode is not hexadecimal; the text also goes to the status field.
     QString showInfo();

@@ -16,8 +16,6 @@
 
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QString>
-#include <QStringMatcher>
 #include <QtEndian>
 
 #include "japanese/EncodingConversion.h"
@@ -515,6 +513,17 @@ bool holdsLineEnd(const QString& text)
 
 } // namespace
 
+ViewerLineMatcher::ViewerLineMatcher(const QString& pattern)
+    : mMatcher(pattern, Qt::CaseSensitive)
+    , mCanMatch(!pattern.isEmpty() && !holdsLineEnd(pattern))
+{
+}
+
+qsizetype ViewerLineMatcher::indexIn(const QString& text) const
+{
+    return mCanMatch ? mMatcher.indexIn(text) : -1;
+}
+
 int64_t CFileBlock::readBlock(int64_t offset)
 {
     if (offset < 0 || offset >= mFileSize)
@@ -587,11 +596,11 @@ int64_t CFileBlock::getString(int64_t offset, char* buffer, int64_t length)
 CFileBlock::Match CFileBlock::findString(
     const QString& pattern, int64_t firstLine, int64_t lineCount) const
 {
-    FilePtr file = pattern.isEmpty() || holdsLineEnd(pattern) ? nullptr : openForReading(mPath);
+    const ViewerLineMatcher matcher(pattern);
+    FilePtr file = matcher.canMatch() ? openForReading(mPath) : nullptr;
     if (!file)
         return {};
     LineWindow window(file.get());
-    const QStringMatcher matcher(pattern, Qt::CaseSensitive);
     const int64_t last = firstLine + lineCount;
     for (int64_t index = std::max<int64_t>(0, firstLine); index <= last; ++index) {
         const std::optional<LineBytes> line = lineBytes(index);

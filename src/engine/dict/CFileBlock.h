@@ -25,10 +25,11 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+#include <QStringMatcher>
+
 #include "engine/names/DictKinds.h"
 #include "japanese/EncodingTable.h"
-
-class QString;
 
 // The position of one headword in an EPWING subbook: six bytes in the headword list, host
 // order.
@@ -80,6 +81,23 @@ std::string dictLineIndexPath(const std::string& path, const std::string& dictNa
 // Whether a line index may be written into the folder: it must be writable and not one of the
 // system's data folders (XDG_DATA_DIRS), whose files belong to the packages.
 bool lineIndexFolderIsWritable(const std::string& path);
+
+// What a search of the viewer's lines looks for in the text of each line: the pattern, case
+// counting. A line's text never holds the next line, so a pattern that is empty or holds a line
+// end matches nothing.
+//   ViewerLineMatcher(u"beta"_s).indexIn(u"alpha beta"_s) -> 6; ViewerLineMatcher(u"a\nb"_s) -> -1
+class ViewerLineMatcher {
+public:
+    explicit ViewerLineMatcher(const QString& pattern);
+    // Whether any text can hold the pattern.
+    bool canMatch() const { return mCanMatch; }
+    // Where the pattern first begins in the text (UTF-16 units); -1 for nowhere.
+    qsizetype indexIn(const QString& text) const;
+
+private:
+    QStringMatcher mMatcher;
+    bool mCanMatch;
+};
 
 class CFileBlock {
 public:

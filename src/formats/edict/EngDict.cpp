@@ -1,7 +1,7 @@
 #include "formats/edict/EngDict.h"
 
-#include "engine/names/DictKinds.h"
 #include "engine/dict/Results.h"
+#include "engine/names/DictKinds.h"
 #include "japanese/EncodingConversion.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
@@ -115,10 +115,13 @@ int64_t TEngDict::ReadEntryAt(int64_t offset, char* text, int64_t size)
 {
     if (!text || size < 1)
         return -1;
-    CFileOpener opener(*this);
-    if (opener.Open(std::min<int64_t>(size, CFileOpener::kMaxBufferSize)) < 0)
+    // Through a reader of the call's own, never the dictionary's file: the viewer's search reads
+    // entries on a worker while its page, or another search, reads others.
+    EntryLineReader lines = OpenEntryLines(kLineBufferSize);
+    if (!lines.IsReadable())
         return -1;
-    return MatchLineAt(offset, text, size, nullptr, nullptr, currentSearchSettings().format);
+    return PreparedLineAt(
+        lines, offset, text, size, nullptr, nullptr, currentSearchSettings().format);
 }
 
 int64_t TEngDict::ReadTextAt(int64_t offset, char* text, int64_t size)

@@ -50,8 +50,9 @@ public:
     // The line after the current position, prepared for display into text (size bytes,
     // NUL-terminated): its length, negative at the end of the file or on a read error.
     int64_t ReadNextEntry(char* text, int64_t size) override;
-    // The line at the byte offset, prepared for display, opening the file for the call when it
-    // is closed: its length, negative when unreadable.
+    // The line at the byte offset, prepared for display, read through a reader of the call's
+    // own (calls on several threads at once share nothing): its length, negative when
+    // unreadable.
     int64_t ReadEntryAt(int64_t offset, char* text, int64_t size);
     // The file viewer's read: ReadEntryAt.
     int64_t ReadTextAt(int64_t offset, char* text, int64_t size) override;

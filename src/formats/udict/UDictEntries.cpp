@@ -86,7 +86,9 @@ int64_t UDict::ReadTextAt(int64_t offset, char* text, int64_t size)
     if (!text || size < 3)
         return -1;
     text[0] = '\0';
-    UEntryFile file(*this, size);
+    // The file's buffer refills as a longer record is read: a smaller one keeps a read of
+    // every line (the viewer's search) from reading the size for each.
+    UEntryFile file(*this, std::min(size, kEntryBufferSize));
     if (!file.IsOpen() || !file.Records().SeekEntry(offset))
         return -1;
     int64_t length = file.Records().ReadEntry(text, size - 1, mRecordSeparator);

@@ -1,7 +1,7 @@
 #include "formats/edict/EngDict.h"
 
-#include "engine/names/DictKinds.h"
 #include "engine/dict/Results.h"
+#include "engine/names/DictKinds.h"
 #include "japanese/EdictEntries.h"
 
 #include "support/EngineTestSupport.h"
@@ -147,7 +147,7 @@ TEST_F(EngDictTest, ReadsPreparedLinesAtAnAddressAndInTurn)
     ASSERT_GT(n, 0);
     EXPECT_NE(
         utf8FromSjis(std::string(out, static_cast<size_t>(n))).find("dog"), std::string::npos);
-    EXPECT_EQ(mDict->Tell(), -1); // the read opened the file for itself and closed it
+    EXPECT_EQ(mDict->Tell(), -1); // the read leaves the dictionary's own file closed
     EXPECT_LT(mDict->ReadEntryAt(static_cast<int64_t>(text.size()) + 100, out, sizeof out), 1);
 
     ASSERT_GE(mDict->OpenRead(0), 0);
@@ -155,6 +155,21 @@ TEST_F(EngDictTest, ReadsPreparedLinesAtAnAddressAndInTurn)
     while (mDict->ReadNextEntry(out, sizeof out) >= 0)
         ++lines;
     EXPECT_EQ(lines, static_cast<int>(smallEdictLines().size()));
+}
+
+// A read at an address shares nothing with the dictionary's own reading in turn, which goes on
+// where it was: the viewer reads entries on a worker while its page reads others.
+TEST_F(EngDictTest, AReadAtAnAddressLeavesTheReadingInTurnWhereItWas)
+{
+    const std::string text = smallEdictText();
+    char out[CDictIndex::kLineBufferSize];
+    ASSERT_GE(mDict->OpenRead(0), 0);
+    ASSERT_GE(mDict->ReadNextEntry(out, sizeof out), 0);
+    const auto offset = static_cast<int64_t>(text.find(sjis("テレビ")));
+    ASSERT_GT(mDict->ReadTextAt(offset, out, sizeof out), 0);
+    EXPECT_NE(utf8FromSjis(out).find("television"), std::string::npos);
+    ASSERT_GE(mDict->ReadNextEntry(out, sizeof out), 0);
+    EXPECT_NE(utf8FromSjis(out).find("dog"), std::string::npos) << utf8FromSjis(out);
 }
 
 TEST_F(EngDictTest, SearchToStringKeepsTheLongestMatches)
