@@ -2,6 +2,7 @@
 
 #include "engine/dict/Results.h"
 #include "engine/names/DictKinds.h"
+#include "japanese/EdictFormat.h"
 #include "japanese/EncodingConversion.h"
 #include "util/text/CStrings.h"
 #include "util/text/CharClasses.h"
@@ -126,7 +127,12 @@ int64_t TEngDict::ReadEntryAt(int64_t offset, char* text, int64_t size)
 
 int64_t TEngDict::ReadTextAt(int64_t offset, char* text, int64_t size)
 {
-    return ReadEntryAt(offset, text, size);
+    const int64_t length = ReadEntryAt(offset, text, size);
+    // The viewer shows the text plain: the romaji marker a result view styles by is a space
+    // there, as it is in the results.
+    if (length > 0)
+        std::replace(text, text + length, kRomajiMarker, ' ');
+    return length;
 }
 
 int32_t TEngDict::SearchWord(const unsigned char* query, CStyleTextHandler& output,

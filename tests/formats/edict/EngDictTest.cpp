@@ -3,6 +3,7 @@
 #include "engine/dict/Results.h"
 #include "engine/names/DictKinds.h"
 #include "japanese/EdictEntries.h"
+#include "japanese/EdictFormat.h"
 
 #include "support/EngineTestSupport.h"
 
@@ -166,8 +167,12 @@ TEST_F(EngDictTest, AReadAtAnAddressLeavesTheReadingInTurnWhereItWas)
     ASSERT_GE(mDict->OpenRead(0), 0);
     ASSERT_GE(mDict->ReadNextEntry(out, sizeof out), 0);
     const auto offset = static_cast<int64_t>(text.find(sjis("テレビ")));
-    ASSERT_GT(mDict->ReadTextAt(offset, out, sizeof out), 0);
+    const int64_t length = mDict->ReadTextAt(offset, out, sizeof out);
+    ASSERT_GT(length, 0);
     EXPECT_NE(utf8FromSjis(out).find("television"), std::string::npos);
+    // Its romaji as the results show them, with no marker byte left to show as a box.
+    EXPECT_NE(utf8FromSjis(out).find("[ TEREBI]"), std::string::npos) << utf8FromSjis(out);
+    EXPECT_EQ(std::memchr(out, kRomajiMarker, static_cast<size_t>(length)), nullptr);
     ASSERT_GE(mDict->ReadNextEntry(out, sizeof out), 0);
     EXPECT_NE(utf8FromSjis(out).find("dog"), std::string::npos) << utf8FromSjis(out);
 }
