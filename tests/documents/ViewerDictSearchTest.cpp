@@ -5,6 +5,7 @@
 
 #include "documents/viewer/FileController.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -95,13 +96,16 @@ std::vector<DictionaryKind> dictionaryKinds()
                     entriesAround({ "猫 a cat", "三毛猫 a calico cat" }, "sample"));
             },
             u"猫"_s, { kFillerLines, kFillerLines + 1 } },
-        // Formatted as it is read: the common mark for "(P)", the glosses without slashes.
+        // Formatted as it is read: the common mark for "(P)", the glosses without slashes,
+        // romaji after the reading and a note such as "(uk)" without the marks that style it.
         { "Edict",
             [filler, after](const fs::path& dicts) {
                 return writeBytes(dicts / "edict",
                     sjis("　？？？ /EDICT, Test File/\n" + filler([](int i) {
                         return "見本 [みほん] /(n) sample " + std::to_string(i) + "/\n";
-                    }) + "猫 [ねこ] /(n) cat/(P)/\n三毛猫 [みけねこ] /(n) calico cat/(P)/\n"
+                    })
+                        + "猫 [ねこ] /(n) (uk) cat/(P)/\n三毛猫 [みけねこ] /(n) (uk) calico "
+                          "cat/(P)/\n"
                         + after(
                             [](int i) { return "見本 [みほん] /(n) " + std::to_string(i) + "/\n"; })
                         + "見本 [みほん] /(n) last line/\n"));
@@ -186,6 +190,11 @@ TEST_P(ViewerDictSearch, FindsWhatThePageShows)
         EXPECT_EQ(view.lineScroll() + view.textCursor().block().blockNumber(), line);
         EXPECT_EQ(view.textCursor().selectedText(), kind.word);
     }
+    // The page is plain text: no mark the dictionary styles its entries by shows as a box.
+    const QString page = view.document()->toPlainText();
+    EXPECT_FALSE(std::any_of(page.begin(), page.end(), [](QChar c) {
+        return c.unicode() < 0x20 && c != u'\n' && c != u'\t';
+    })) << page.toStdString();
     for (const QString& text : kind.notShown)
         EXPECT_FALSE(searchViewer(viewer, text)) << text.toStdString();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/dict/ZDict.h"
 #include "japanese/EncodingConversion.h"
+#include "util/text/PlainText.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ std::vector<DictViewerLine> DictViewerLines::readRange(int64_t first, int64_t co
     const QChar separator = headwordSeparator(mDict);
     std::vector<DictViewerLine> lines;
     lines.reserve(static_cast<size_t>(texts.size()));
-    for (QString& text : texts) {
+    for (const QString& read : texts) {
+        QString text = plainText(read);
         const qsizetype headword = text.indexOf(separator) + 1;
         lines.push_back({ std::move(text), headword });
     }
@@ -92,7 +94,8 @@ std::vector<DictViewerLine> DictViewerLines::readRecords(int64_t first, int64_t 
         DictViewerLine line;
         if (const std::optional<QString> decoded
             = createCFStringFromBytes(buffer.data(), length, encoding)) {
-            QString text = withViewerLineFeeds(*decoded);
+            // Plain: the marks a result view styles notes by would show as boxes.
+            QString text = plainText(withViewerLineFeeds(*decoded));
             while (text.endsWith(u'\n'))
                 text.chop(1);
             line.text = std::move(text);

@@ -26,8 +26,9 @@ class CZDict;
 QString withViewerLineFeeds(QString text);
 
 struct DictViewerLine {
-    // The line's text, its line breaks as LF and none at its end; nothing when the record does
-    // not read in the dictionary's encoding (its index has it out of place).
+    // The line's plain text (plainText), its line breaks as LF and none at its end; nothing
+    // when the record does not read in the dictionary's encoding (its index has it out of
+    // place).
     std::optional<QString> text;
     // The characters at the start that are the headword; nothing when the dictionary does not
     // tell.
