@@ -575,6 +575,26 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
     return out.finish();
 }
 
+int64_t formattedEdictAsPlainText(char* text, int64_t length)
+{
+    int64_t kept = 0;
+    bool inRun = false;
+    for (int64_t i = 0; i < length; ++i) {
+        const char byte = text[i];
+        if (byte == kMarkRunMarker) {
+            inRun = !inRun;
+            // The blank after a run is the view's: the formatter took it with the run.
+            const char next = i + 1 < length ? text[i + 1] : '\r';
+            if (!inRun && next != ' ' && next != '\r' && next != '\n' && next != '\0')
+                text[kept++] = ' ';
+            continue;
+        }
+        text[kept++] = byte == kRomajiMarker ? ' ' : byte;
+    }
+    text[kept] = '\0';
+    return kept;
+}
+
 int64_t formatEdictLine(const char* line, int64_t length, char* output, int64_t capacity,
     bool stripCommonMark, bool hidePartOfSpeech, bool slashMode, int* firstPosCode, bool romaji)
 {

@@ -26,6 +26,12 @@ int64_t formatEdictEntry(const char* line, int64_t length, char* output, int64_t
     bool stripCommonMark, bool hidePartOfSpeech, int* firstMarkCode, bool romaji,
     const EdictMarkings& markings = gEdictMarkings);
 
+// The formatted text (length bytes, in place) as plain text, as the results show it: a mark
+// run's opening marker dropped and its closing one a blank (none before a blank or the line's
+// end), the romaji marker a blank. Its new length; a NUL follows it.
+//   "a \4(n)\4Japan [にほん:\5NIHON]"   gives   "a (n) Japan [にほん: NIHON]"
+int64_t formattedEdictAsPlainText(char* text, int64_t length);
+
 // The older rule set: '(' is copied; the leading groups of the first gloss are wrapped in
 // markers (an empty pair after later slashes); with slashMode the first '/' becomes a blank
 // and later ones the separator " • ", without it every '/' stays. The text never ends with a

@@ -97,20 +97,20 @@ std::vector<DictionaryKind> dictionaryKinds()
             },
             u"猫"_s, { kFillerLines, kFillerLines + 1 } },
         // Formatted as it is read: the common mark for "(P)", the glosses without slashes,
-        // romaji after the reading and a note such as "(uk)" without the marks that style it.
+        // romaji after the reading and a note such as "(uk)" without the marks that style it,
+        // a blank after it as in the results.
         { "Edict",
             [filler, after](const fs::path& dicts) {
                 return writeBytes(dicts / "edict",
                     sjis("　？？？ /EDICT, Test File/\n" + filler([](int i) {
                         return "見本 [みほん] /(n) sample " + std::to_string(i) + "/\n";
-                    })
-                        + "猫 [ねこ] /(n) (uk) cat/(P)/\n三毛猫 [みけねこ] /(n) (uk) calico "
-                          "cat/(P)/\n"
-                        + after(
-                            [](int i) { return "見本 [みほん] /(n) " + std::to_string(i) + "/\n"; })
+                    }) + "猫 [ねこ] /(n) (uk) cat/(P)/\n"
+                        + "三毛猫 [みけねこ] /(n) (uk) cat, calico/(P)/\n" + after([](int i) {
+                              return "見本 [みほん] /(n) " + std::to_string(i) + "/\n";
+                          })
                         + "見本 [みほん] /(n) last line/\n"));
             },
-            u"cat ＊"_s, { kFillerLines + 1, kFillerLines + 2 },
+            u"(uk) cat"_s, { kFillerLines + 1, kFillerLines + 2 },
             // Entries mode shows as many lines as the dictionary counts entries, and the
             // first line is none: the last line is never shown.
             { u"cat/(P)"_s, u"last line"_s } },

@@ -40,8 +40,9 @@ TEST(DictionaryForms, EachFormOfTheTableLeadsBackToItsVerb)
         const std::vector<QString> forms = dictionaryFormsOf(QString::fromUtf8(text));
         const auto found = std::ranges::find(forms, QString::fromUtf8(verb));
         ASSERT_NE(found, forms.end());
-        if (before)
+        if (before) {
             EXPECT_LT(found, std::ranges::find(forms, QString::fromUtf8(before)));
+        }
         // No verb twice, and none the text itself.
         for (const QString& form : forms) {
             EXPECT_EQ(std::ranges::count(forms, form), 1) << form.toStdString();

@@ -122,6 +122,31 @@ TEST_F(EdictFormatTest, RomajiFollowTheReadingOrAKatakanaHeadword)
     EXPECT_EQ(utf8FromSjis(entry(sjis("日本 [日本] /x"))), "日本 [日本] x\r");
 }
 
+// The plain text of a formatted entry reads as the results show it: each run followed by a
+// blank, romaji after one.
+TEST(FormattedEdictAsPlainText, RunsAndRomajiReadAsTheResultsShowThem)
+{
+    const struct {
+        std::string formatted;
+        std::string plain;
+    } cases[] = {
+        { "a \x04(n)\x04Japan ② land\r", "a (n) Japan ② land\r" },
+        { "a \x04(See: x)\x04\x04(uk)\x04y\r", "a (See: x) (uk) y\r" },
+        { "a \x04(n)\x04 b", "a (n) b" },
+        { "a \x04(uk)\x04", "a (uk)" },
+        { "日本 [にほん:\x05NIHON] \x04(n)\x04Japan\r", "日本 [にほん: NIHON] (n) Japan\r" },
+        { "犬 dog ● hound\r", "犬 dog ● hound\r" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        std::string text = c.formatted;
+        const int64_t length
+            = formattedEdictAsPlainText(text.data(), static_cast<int64_t>(text.size()));
+        EXPECT_EQ(text.substr(0, static_cast<size_t>(length)), c.plain) << c.formatted;
+        EXPECT_EQ(text.c_str()[length], '\0');
+    }
+}
+
 TEST_F(EdictFormatTest, TrailBytesAreNeverTakenForBrackets)
 {
     // ゾ is 0x83 0x5D: its second byte is ']' in ASCII.

@@ -127,12 +127,9 @@ int64_t TEngDict::ReadEntryAt(int64_t offset, char* text, int64_t size)
 
 int64_t TEngDict::ReadTextAt(int64_t offset, char* text, int64_t size)
 {
+    // The viewer shows the text plain, without the markers a result view styles it by.
     const int64_t length = ReadEntryAt(offset, text, size);
-    // The viewer shows the text plain: the romaji marker a result view styles by is a space
-    // there, as it is in the results.
-    if (length > 0)
-        std::replace(text, text + length, kRomajiMarker, ' ');
-    return length;
+    return length > 0 ? formattedEdictAsPlainText(text, length) : length;
 }
 
 int32_t TEngDict::SearchWord(const unsigned char* query, CStyleTextHandler& output,

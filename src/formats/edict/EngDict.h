@@ -54,7 +54,7 @@ public:
     // own (calls on several threads at once share nothing): its length, negative when
     // unreadable.
     int64_t ReadEntryAt(int64_t offset, char* text, int64_t size);
-    // The file viewer's read: ReadEntryAt, its romaji marker a space.
+    // The file viewer's read: ReadEntryAt as plain text (formattedEdictAsPlainText).
     int64_t ReadTextAt(int64_t offset, char* text, int64_t size) override;
 
     // The entries holding the longest known prefix of the NUL-terminated Shift-JIS query, only
