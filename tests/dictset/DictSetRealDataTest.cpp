@@ -150,6 +150,18 @@ protected:
     static inline std::unique_ptr<LoadedSet> sSet;
 };
 
+// The service's answer to the request, as the window receives it; null when none came.
+SearchService::Results answerOf(SearchService& service, const SearchRequest& request)
+{
+    SearchService::Results delivered;
+    const QMetaObject::Connection connection = QObject::connect(&service, &SearchService::finished,
+        [&](uint64_t, const SearchService::Results& results) { delivered = results; });
+    service.submit(request);
+    waitUntil([&] { return delivered != nullptr; });
+    QObject::disconnect(connection);
+    return delivered;
+}
+
 } // namespace
 
 TEST_F(DictSetRealData, TheStartUpListsKanjidicEdictEnamdictAndTheStarDictInThisOrder)
@@ -671,13 +683,8 @@ TEST_F(DictSetRealData, ATextLongerThanAWordIsSearchedFromItsStart)
         EXPECT_EQ(searchedTextOf(owner(), request), QString::fromUtf8(searched));
 
         // The window's search service answers with the same word's rows.
-        SearchService::Results delivered;
-        const QMetaObject::Connection connection
-            = QObject::connect(&service, &SearchService::finished,
-                [&](uint64_t, const SearchService::Results& results) { delivered = results; });
-        service.submit(request);
-        ASSERT_TRUE(waitUntil([&] { return delivered != nullptr; }));
-        QObject::disconnect(connection);
+        const SearchService::Results delivered = answerOf(service, request);
+        ASSERT_NE(delivered, nullptr);
         EXPECT_EQ(delivered->query, QString::fromUtf8(searched));
         EXPECT_EQ(delivered->rowCount(),
             owner().FindHeadwords(QString::fromUtf8(searched), nullptr).rowCount());
@@ -781,13 +788,8 @@ TEST_F(DictSetRealData, AnUnmarkedTextIsAnsweredAsTheSameTextWithAFullStop)
 
         // The window's search service: each dictionary lists the word's rows, as a search of
         // the word does.
-        SearchService::Results delivered;
-        const QMetaObject::Connection connection
-            = QObject::connect(&service, &SearchService::finished,
-                [&](uint64_t, const SearchService::Results& results) { delivered = results; });
-        service.submit(request);
-        ASSERT_TRUE(waitUntil([&] { return delivered != nullptr; }));
-        QObject::disconnect(connection);
+        const SearchService::Results delivered = answerOf(service, request);
+        ASSERT_NE(delivered, nullptr);
         EXPECT_EQ(delivered->query, word);
         SearchRequest ofWord = request;
         ofWord.query = word;
